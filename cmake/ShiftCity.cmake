@@ -1,0 +1,34 @@
+# Small helpers so that each folder's CMakeLists stays a few lines long.
+
+set(SC_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+
+function(sc_add_subdirectory_if_present dir)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    add_subdirectory(${dir})
+  endif()
+endfunction()
+
+# sc_library(name SOURCES a.cpp ... [DEPS lib ...] [PRIVATE_DEPS lib ...])
+function(sc_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${SC_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
+  set_property(GLOBAL APPEND PROPERTY SC_ALL_LIBS ${name})
+endfunction()
+
+# sc_test(name SOURCES a.cpp ... [DEPS lib ...] [LABELS label ...])
+# One binary per area; each gtest case becomes its own ctest entry named Suite.Case.
+function(sc_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${SC_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_DEPS} sc_test_support GTest::gmock GTest::gtest_main)
+  set(labels ${A_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,435 @@
+#include "engine/services/SqliteStore.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/services/detail/ValueTable.h"
+
+namespace sc {
+namespace fs = std::filesystem;
+
+namespace {
+
+using detail::StoredValue;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+    "int_value INTEGER, float_value REAL)";
+// Long enough to ride out a checkpoint by another reader, short enough not to stall a frame.
+constexpr int kBusyTimeoutMs = 50;
+
+constexpr const char* kUpsert =
+    "INSERT INTO kv (key, kind, int_value, float_value) VALUES (?1, ?2, ?3, ?4) "
+    "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, int_value = excluded.int_value, "
+    "float_value = excluded.float_value";
+
+// Tells a damaged file from one that is merely busy: a save held by a second running copy of
+// the game is healthy and must not be set aside.
+bool IsTransient(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Local wall-clock time for the name of a set-aside file; the only use of the wall clock here,
+// so that a player or a support request can tell when the damage was found.
+std::string FileTimestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  ~Statement() { sqlite3_finalize(stmt); }
+};
+
+}  // namespace
+
+struct SqliteStore::Impl {
+  fs::path folder;
+  fs::path file;
+  fs::path damaged;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* erase = nullptr;
+  sqlite3_stmt* eraseAll = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+
+  detail::ValueTable values;
+  std::unordered_set<std::string, detail::KeyHash, std::equal_to<>> dirty;
+  bool clearAll = false;  // DeleteAll() not yet on disk
+  int failedCommits = 0;  // in a row
+
+  ~Impl() { Close(); }
+
+  void MarkDirty(std::string_view key) {
+    if (dirty.find(key) == dirty.end()) dirty.emplace(key);
+  }
+
+  std::string LastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+  void Close() {
+    for (sqlite3_stmt** s : {&upsert, &erase, &eraseAll, &begin, &commit}) {
+      sqlite3_finalize(*s);
+      *s = nullptr;
+    }
+    if (db) sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  bool Exec(const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+
+  // Runs a statement that returns no rows and leaves it ready for reuse.
+  static bool Run(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
+  }
+
+  // Unusable: the file may be fine but cannot be used now (held by another process, a
+  // read-only disk); it is left alone.
+  enum class OpenResult { Ok, Damaged, Unusable };
+
+  static OpenResult Fail(sqlite3* conn, std::string& reason) {
+    reason = conn ? sqlite3_errmsg(conn) : "out of memory";
+    return conn && IsTransient(sqlite3_extended_errcode(conn)) ? OpenResult::Unusable
+                                                               : OpenResult::Damaged;
+  }
+
+  static bool Prepare(sqlite3* conn, const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(conn, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+  }
+  bool Prepare(const char* sql, sqlite3_stmt** out) { return Prepare(db, sql, out); }
+
+  // Checks an existing file through a read-only connection first: SQLite would delete the
+  // -wal beside a damaged file when a writable connection closes, and switching a foreign
+  // database to WAL would change it, so nothing is written until the file is known to be ours.
+  OpenResult Probe(std::string& reason) {
+    sqlite3* conn = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr);
+    OpenResult result = rc == SQLITE_OK ? CheckFile(conn, reason) : Fail(conn, reason);
+    sqlite3_close_v2(conn);
+    return result;
+  }
+
+  static OpenResult CheckFile(sqlite3* conn, std::string& reason) {
+    sqlite3_extended_result_codes(conn, 1);
+    sqlite3_busy_timeout(conn, kBusyTimeoutMs);
+    {
+      Statement check;
+      if (!Prepare(conn, "PRAGMA quick_check", &check.stmt) ||
+          sqlite3_step(check.stmt) != SQLITE_ROW) {
+        return Fail(conn, reason);
+      }
+      auto text = reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0));
+      if (!text || std::string_view(text) != "ok") {
+        reason = std::string("quick check: ") + (text ? text : "no result");
+        return OpenResult::Damaged;
+      }
+    }
+    return CheckSchema(conn, reason);
+  }
+
+  // Ours: table kv with exactly our columns, or no tables at all (a file never written).
+  static OpenResult CheckSchema(sqlite3* conn, std::string& reason) {
+    struct Column {
+      const char* name;
+      const char* type;
+    };
+    static constexpr Column kColumns[] = {
+        {"key", "TEXT"}, {"kind", "INTEGER"}, {"int_value", "INTEGER"}, {"float_value", "REAL"}};
+    Statement info;
+    if (!Prepare(conn, "PRAGMA table_info(kv)", &info.stmt)) return Fail(conn, reason);
+    size_t count = 0;
+    int rc;
+    while ((rc = sqlite3_step(info.stmt)) == SQLITE_ROW) {
+      auto name = reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 1));
+      auto type = reinterpret_cast<const char*>(sqlite3_column_text(info.stmt, 2));
+      bool primary = sqlite3_column_int(info.stmt, 5) == 1;
+      if (count >= std::size(kColumns) || !name || !type ||
+          std::string_view(name) != kColumns[count].name ||
+          std::string_view(type) != kColumns[count].type || primary != (count == 0)) {
+        reason = "unexpected columns in table kv";
+        return OpenResult::Damaged;
+      }
+      ++count;
+    }
+    if (rc != SQLITE_DONE) return Fail(conn, reason);
+    if (count == std::size(kColumns)) return OpenResult::Ok;
+    if (count != 0) {
+      reason = "missing columns in table kv";
+      return OpenResult::Damaged;
+    }
+    Statement tables;
+    if (!Prepare(conn, "SELECT count(*) FROM sqlite_schema", &tables.stmt) ||
+        sqlite3_step(tables.stmt) != SQLITE_ROW) {
+      return Fail(conn, reason);
+    }
+    if (sqlite3_column_int(tables.stmt, 0) != 0) {
+      reason = "not a save file (no table kv)";
+      return OpenResult::Damaged;
+    }
+    return OpenResult::Ok;
+  }
+
+  // Opens the file for use; on failure `reason` says why and the connection is closed.
+  OpenResult TryOpen(std::string& reason) {
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+      if (OpenResult probe = Probe(reason); probe != OpenResult::Ok) return probe;
+    }
+    int rc =
+        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    OpenResult result = rc == SQLITE_OK ? Setup(reason) : Fail(db, reason);
+    // The file passed the read-only check, so a failure from here on is about the disk or
+    // the environment, unless SQLite says outright that the file is corrupt.
+    int primary = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_NOMEM;
+    if (result == OpenResult::Damaged && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
+      result = OpenResult::Unusable;
+    }
+    if (result != OpenResult::Ok) Close();
+    return result;
+  }
+
+  OpenResult Setup(std::string& reason) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    if (!Exec("PRAGMA journal_mode = WAL") || !Exec("PRAGMA synchronous = NORMAL") ||
+        !Exec(kCreateTable)) {
+      return Fail(db, reason);
+    }
+    if (!Prepare(kUpsert, &upsert) || !Prepare("DELETE FROM kv WHERE key = ?1", &erase) ||
+        !Prepare("DELETE FROM kv", &eraseAll) || !Prepare("BEGIN IMMEDIATE", &begin) ||
+        !Prepare("COMMIT", &commit)) {
+      return Fail(db, reason);
+    }
+    return Load(reason);
+  }
+
+  OpenResult Load(std::string& reason) {
+    Statement rows;
+    if (!Prepare("SELECT key, kind, int_value, float_value FROM kv", &rows.stmt)) {
+      return Fail(db, reason);
+    }
+    int rc;
+    int skipped = 0;
+    while ((rc = sqlite3_step(rows.stmt)) == SQLITE_ROW) {
+      auto key = reinterpret_cast<const char*>(sqlite3_column_text(rows.stmt, 0));
+      std::string_view keyView(key ? key : "", sqlite3_column_bytes(rows.stmt, 0));
+      switch (sqlite3_column_int(rows.stmt, 1)) {
+        case 0:
+          detail::Upsert(values, keyView) = {
+              StoredValue::Kind::Int, static_cast<int>(sqlite3_column_int64(rows.stmt, 2)), 0.f};
+          break;
+        case 1:
+          detail::Upsert(values, keyView) = {
+              StoredValue::Kind::Float, 0, static_cast<float>(sqlite3_column_double(rows.stmt, 3))};
+          break;
+        default:
+          ++skipped;  // left on disk untouched until the key is written again
+      }
+    }
+    if (rc != SQLITE_DONE) return Fail(db, reason);
+    if (skipped) {
+      Log::Warning("Save file " + file.string() + ": ignored " + std::to_string(skipped) +
+                   " row(s) of an unknown kind");
+    }
+    return OpenResult::Ok;
+  }
+
+  // Renames the file and its companions aside, keeping each companion's suffix so that the
+  // set-aside copy still opens as one database.
+  bool SetAside(std::string& error) {
+    std::string base = file.string() + ".damaged-" + FileTimestamp();
+    fs::path target = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) && n < 1000; ++n)
+      target = base + "." + std::to_string(n);
+    fs::rename(file, target, ec);
+    if (ec) {
+      error = ec.message();
+      return false;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      fs::path companion = file.string() + suffix;
+      if (fs::exists(companion, ec)) fs::rename(companion, target.string() + suffix, ec);
+    }
+    damaged = target;
+    return true;
+  }
+
+  void Open() {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+      Log::Error("Save folder " + folder.string() + " cannot be created (" + ec.message() +
+                 "); progress is kept in memory only");
+      return;
+    }
+    std::string reason;
+    OpenResult result = TryOpen(reason);
+    if (result == OpenResult::Ok) return;
+    values.clear();
+    if (!fs::exists(file, ec)) {
+      Log::Error("Save file " + file.string() + " cannot be created (" + reason +
+                 "); progress is kept in memory only");
+      return;
+    }
+    if (result == OpenResult::Unusable) {
+      Log::Error("Save file " + file.string() + " cannot be used (" + reason +
+                 "); progress is kept in memory only and the file is left untouched");
+      return;
+    }
+    std::string renameError;
+    if (!SetAside(renameError)) {
+      Log::Error("Save file " + file.string() + " is damaged (" + reason +
+                 ") and cannot be set aside (" + renameError +
+                 "); progress is kept in memory only and the file is left untouched");
+      return;
+    }
+    Log::Error("Save file " + file.string() + " is damaged (" + reason + "); set aside as " +
+               damaged.string() + ", starting a fresh save");
+    std::string freshReason;
+    if (TryOpen(freshReason) != OpenResult::Ok) {
+      Log::Error("Save file " + file.string() + " cannot be created (" + freshReason +
+                 "); progress is kept in memory only");
+    }
+  }
+
+  bool WriteDirty() {
+    if (!Run(begin)) return false;
+    bool ok = !clearAll || Run(eraseAll);
+    for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) {
+      const std::string& key = *it;
+      auto found = values.find(key);
+      if (found == values.end()) {
+        sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        ok = Run(erase);
+        continue;
+      }
+      const StoredValue& v = found->second;
+      sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (v.kind == StoredValue::Kind::Int) {
+        sqlite3_bind_int(upsert, 2, 0);
+        sqlite3_bind_int(upsert, 3, v.intValue);
+        sqlite3_bind_null(upsert, 4);
+      } else {
+        sqlite3_bind_int(upsert, 2, 1);
+        sqlite3_bind_null(upsert, 3);
+        sqlite3_bind_double(upsert, 4, v.floatValue);
+      }
+      ok = Run(upsert);
+    }
+    if (ok) ok = Run(commit);
+    if (!ok && !sqlite3_get_autocommit(db)) Exec("ROLLBACK");
+    return ok;
+  }
+
+  void Commit() {
+    if (dirty.empty() && !clearAll) return;
+    std::string error;
+    if (!db) {
+      error = "the save file is not open";
+    } else if (!WriteDirty()) {
+      error = LastError();
+    }
+    if (error.empty()) {
+      if (failedCommits > 0) {
+        Log::Info("Save file " + file.string() + " written again after " +
+                  std::to_string(failedCommits) + " failed commit(s)");
+      }
+      failedCommits = 0;
+      dirty.clear();
+      clearAll = false;
+      return;
+    }
+    if (failedCommits++ == 0) {
+      Log::Error("Save file " + file.string() + " commit failed (" + error + "); " +
+                 std::to_string(dirty.size()) + " change(s) kept in memory for the next try");
+    }
+  }
+};
+
+SqliteStore::SqliteStore(fs::path folder) : impl_(std::make_unique<Impl>()) {
+  impl_->folder = std::move(folder);
+  impl_->file = impl_->folder / kFileName;
+  impl_->Open();
+}
+
+SqliteStore::~SqliteStore() { impl_->Commit(); }
+
+fs::path SqliteStore::DefaultFolder() {
+  auto env = [](const char* name) -> const char* {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
+  };
+  fs::path folder;
+  if (const char* dir = env("SHIFTCITY_SAVE_DIR")) {
+    folder = dir;
+  } else if (const char* data = env("XDG_DATA_HOME"); data && fs::path(data).is_absolute()) {
+    folder = fs::path(data) / "shiftcity";
+  } else if (const char* home = env("HOME")) {
+    folder = fs::path(home) / ".local" / "share" / "shiftcity";
+  } else {
+    folder = fs::current_path() / "shiftcity-save";
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) Log::Error("Save folder " + folder.string() + " cannot be created: " + ec.message());
+  return folder;
+}
+
+int SqliteStore::GetInt(std::string_view key, int defaultValue) {
+  return detail::ReadInt(impl_->values, key, defaultValue);
+}
+
+void SqliteStore::SetInt(std::string_view key, int value) {
+  detail::Upsert(impl_->values, key) = {StoredValue::Kind::Int, value, 0.f};
+  impl_->MarkDirty(key);
+}
+
+float SqliteStore::GetFloat(std::string_view key, float defaultValue) {
+  return detail::ReadFloat(impl_->values, key, defaultValue);
+}
+
+void SqliteStore::SetFloat(std::string_view key, float value) {
+  detail::Upsert(impl_->values, key) = {StoredValue::Kind::Float, 0, value};
+  impl_->MarkDirty(key);
+}
+
+bool SqliteStore::HasKey(std::string_view key) {
+  return impl_->values.find(key) != impl_->values.end();
+}
+
+void SqliteStore::DeleteKey(std::string_view key) {
+  auto it = impl_->values.find(key);
+  if (it == impl_->values.end()) return;
+  impl_->values.erase(it);
+  impl_->MarkDirty(key);
+}
+
+void SqliteStore::DeleteAll() {
+  impl_->values.clear();
+  impl_->dirty.clear();
+  impl_->clearAll = true;
+}
+
+void SqliteStore::Commit() { impl_->Commit(); }
+
+const fs::path& SqliteStore::path() const { return impl_->file; }
+bool SqliteStore::isOpen() const { return impl_->db != nullptr; }
+const fs::path& SqliteStore::damagedPath() const { return impl_->damaged; }
+size_t SqliteStore::dirtyCount() const { return impl_->dirty.size() + (impl_->clearAll ? 1 : 0); }
+
+}  // namespace sc

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/services/DesktopPlatformBackend.h"
+#include "engine/services/Platform.h"
+#include "engine/services/RecordingPlatformBackend.h"
+
+namespace sc {
+namespace {
+
+class PlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Platform::Reset(); }
+  void TearDown() override { Platform::Reset(); }
+
+  static RecordingPlatformBackend& recorder() {
+    return dynamic_cast<RecordingPlatformBackend&>(Platform::backend());
+  }
+};
+
+const char* const kShellHostile = "https://example.com/a b;rm -rf ~|cat $(id) `id` \"q\" 'x' &";
+
+TEST_F(PlatformTest, OpensWebStoreAndMailLinks) {
+  const std::string links[] = {
+      "https://play.google.com/store/apps/details?id=com.example.shiftcity",
+      "http://example.com",
+      "market://details?id=com.example.shiftcity",
+      "mailto:support@example.com",
+      "HTTPS://EXAMPLE.COM/",
+      kShellHostile,
+  };
+  for (const auto& link : links) EXPECT_TRUE(Platform::OpenURL(link)) << link;
+  EXPECT_EQ(recorder().openedURLs(), std::vector<std::string>(std::begin(links), std::end(links)));
+}
+
+TEST_F(PlatformTest, RefusesOtherLinksWithAWarning) {
+  const std::string links[] = {
+      "",
+      "-x",
+      "--help",
+      "file:///etc/passwd",
+      "javascript:alert(1)",
+      "ftp://example.com",
+      "https://",
+      " https://example.com",
+      "https://example.com/\nsecond line",
+      "xdg-open",
+  };
+  for (const auto& link : links) {
+    LogCapture log;
+    EXPECT_FALSE(Platform::OpenURL(link)) << link;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << link;
+    EXPECT_TRUE(log.Contains("refused")) << link;
+    EXPECT_EQ(log.lines().front().text.find('\n'), std::string::npos) << "one line per warning";
+  }
+  EXPECT_TRUE(recorder().openedURLs().empty());
+}
+
+TEST_F(PlatformTest, DesktopPassesTheLinkAsOneArgument) {
+  EXPECT_EQ(DesktopPlatformBackend::OpenCommand(kShellHostile),
+            (std::vector<std::string>{"xdg-open", kShellHostile}));
+  // Called directly, the backend still refuses what the facade would (nothing is started).
+  LogCapture log;
+  DesktopPlatformBackend desktop;
+  EXPECT_FALSE(desktop.OpenURL("--version"));
+  EXPECT_TRUE(log.Contains("refused"));
+}
+
+TEST_F(PlatformTest, QuitIsRequestedAndForwarded) {
+  EXPECT_FALSE(Platform::quitRequested());
+  Platform::Quit();
+  EXPECT_TRUE(Platform::quitRequested());
+  EXPECT_EQ(recorder().quitCount(), 1);
+  Platform::Reset();
+  EXPECT_FALSE(Platform::quitRequested());
+}
+
+TEST_F(PlatformTest, ReachabilityAndCursorAreRecorded) {
+  EXPECT_EQ(Platform::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_TRUE(Platform::cursorVisible());
+  EXPECT_FALSE(Platform::cursorLocked());
+  Platform::internetReachability(NetworkReachability::NotReachable);
+  Platform::cursorVisible(false);
+  Platform::cursorLocked(true);
+  // Installing another backend keeps the recorded state.
+  Platform::SetBackend(std::make_unique<RecordingPlatformBackend>());
+  EXPECT_EQ(Platform::internetReachability(), NetworkReachability::NotReachable);
+  EXPECT_FALSE(Platform::cursorVisible());
+  EXPECT_TRUE(Platform::cursorLocked());
+}
+
+}  // namespace
+}  // namespace sc

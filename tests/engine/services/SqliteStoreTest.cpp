@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/services/SqliteStore.h"
+#include "tests/engine/services/TempFolder.h"
+
+namespace sc {
+namespace {
+
+namespace fs = std::filesystem;
+using sc::testing::ReadFile;
+using sc::testing::TempFolder;
+using sc::testing::WriteFile;
+
+// A second, raw connection to a save file.
+class RawDb {
+ public:
+  explicit RawDb(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK); }
+  ~RawDb() { sqlite3_close(db_); }
+  int Exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+  std::string QuickCheck() {
+    sqlite3_stmt* stmt = nullptr;
+    std::string result = "prepare failed";
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+      result = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    }
+    sqlite3_finalize(stmt);
+    return result;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST(SqliteStoreTest, WritesReachTheFileOnlyWhenCommitted) {
+  TempFolder folder;
+  SqliteStore store(folder.path());
+  EXPECT_EQ(store.path(), folder / "save.db");
+  store.SetInt("Coins", 10);
+  store.Commit();
+  store.SetInt("Coins", 20);
+  store.SetFloat("Volume", 0.5f);
+  EXPECT_EQ(store.dirtyCount(), 2u);
+  {
+    SqliteStore reader(folder.path());
+    EXPECT_EQ(reader.GetInt("Coins"), 10);
+    EXPECT_FALSE(reader.HasKey("Volume"));
+  }
+  store.Commit();
+  EXPECT_EQ(store.dirtyCount(), 0u);
+  SqliteStore reader(folder.path());
+  EXPECT_EQ(reader.GetInt("Coins"), 20);
+  EXPECT_EQ(reader.GetFloat("Volume"), 0.5f);
+}
+
+TEST(SqliteStoreTest, ClosingCommitsWhatIsStillDirty) {
+  TempFolder folder;
+  { SqliteStore(folder.path()).SetInt("Diamonds", 7); }
+  EXPECT_EQ(SqliteStore(folder.path()).GetInt("Diamonds"), 7);
+}
+
+TEST(SqliteStoreTest, FailedCommitKeepsChangesForTheNextTry) {
+  TempFolder folder;
+  SqliteStore store(folder.path());
+  store.SetInt("Level", 1);
+  store.Commit();
+
+  LogCapture log;
+  RawDb other(store.path());
+  ASSERT_EQ(other.Exec("BEGIN IMMEDIATE"), SQLITE_OK);  // holds the write lock
+  store.SetInt("Level", 2);
+  store.DeleteKey("Gone");  // absent: no change
+  store.SetFloat("Time", 1.25f);
+  store.Commit();
+  store.Commit();
+  EXPECT_EQ(log.Count(LogLevel::Error), 1) << "a failing streak is reported once";
+  EXPECT_TRUE(log.Contains("commit failed"));
+  EXPECT_EQ(store.dirtyCount(), 2u);
+  EXPECT_EQ(store.GetInt("Level"), 2);
+
+  ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+  store.Commit();
+  EXPECT_EQ(store.dirtyCount(), 0u);
+  EXPECT_TRUE(log.Contains("written again after 2 failed commit(s)"));
+  SqliteStore reader(folder.path());
+  EXPECT_EQ(reader.GetInt("Level"), 2);
+  EXPECT_EQ(reader.GetFloat("Time"), 1.25f);
+}
+
+TEST(SqliteStoreTest, BusyFileIsLeftUntouched) {
+  TempFolder folder;
+  { SqliteStore(folder.path()).SetInt("Coins", 99); }
+  RawDb other(folder / "save.db");
+  ASSERT_EQ(other.Exec("PRAGMA journal_mode = DELETE"), SQLITE_OK);
+  ASSERT_EQ(other.Exec("PRAGMA locking_mode = EXCLUSIVE"), SQLITE_OK);
+  ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+
+  LogCapture log;
+  {
+    SqliteStore store(folder.path());
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_TRUE(store.damagedPath().empty());
+    EXPECT_TRUE(log.Contains("cannot be used"));
+    store.SetInt("Coins", 1);  // kept in memory; the file is not ours to write now
+    EXPECT_EQ(store.GetInt("Coins"), 1);
+  }
+  ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+  ASSERT_EQ(other.Exec("PRAGMA locking_mode = NORMAL"), SQLITE_OK);
+  ASSERT_EQ(other.Exec("SELECT 1 FROM kv"), SQLITE_OK);  // drops the exclusive lock
+  for (const auto& entry : fs::directory_iterator(folder.path())) {
+    EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+  }
+  EXPECT_EQ(SqliteStore(folder.path()).GetInt("Coins"), 99);
+}
+
+TEST(SqliteStoreTest, DamagedFileIsSetAsideAndPlayGoesOnWithAFreshStore) {
+  struct Damage {
+    const char* name;
+    void (*make)(const fs::path& file);
+    bool hasWal;
+  };
+  const Damage damages[] = {
+      {"garbage bytes",
+       [](const fs::path& file) {
+         WriteFile(file, std::string(3000, '\x5a') + "not a database");
+         WriteFile(file.string() + "-wal", "garbage wal");
+       },
+       true},
+      {"some other program's database",
+       [](const fs::path& file) {
+         RawDb db(file);
+         ASSERT_EQ(db.Exec("CREATE TABLE players (name TEXT)"), SQLITE_OK);
+       },
+       false},
+  };
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    TempFolder folder;
+    const fs::path file = folder / "save.db";
+    damage.make(file);
+    const std::string original = ReadFile(file);
+
+    LogCapture log;
+    SqliteStore store(folder.path());
+    const fs::path aside = store.damagedPath();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(aside.parent_path(), folder.path());
+    EXPECT_EQ(aside.filename().string().rfind("save.db.damaged-", 0), 0u) << aside;
+    EXPECT_TRUE(ReadFile(aside) == original) << "the damaged file is kept byte for byte";
+    if (damage.hasWal) {
+      EXPECT_EQ(ReadFile(aside.string() + "-wal"), "garbage wal");
+    }
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    const std::string line = log.lines().front().text;
+    EXPECT_NE(line.find(file.string()), std::string::npos) << line;
+    EXPECT_NE(line.find(aside.string()), std::string::npos) << line;
+
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_FALSE(store.HasKey("Coins"));
+    EXPECT_EQ(store.GetInt("Coins", 50000), 50000);
+    store.SetInt("Coins", 123);
+    store.Commit();
+    SqliteStore reopened(folder.path());
+    EXPECT_EQ(reopened.GetInt("Coins"), 123);
+    EXPECT_TRUE(reopened.damagedPath().empty());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  }
+}
+
+// A child process commits frames as fast as it can and is killed at a random moment; the file
+// must then hold exactly one whole frame, no older than the last one the child saw committed.
+TEST(SqliteStoreTest, KilledProcessKeepsTheLastCommittedFrame) {
+  constexpr int kCounters = 20;
+  TempFolder folder;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child starts no threads and leaves only through SIGKILL (or _exit on a fault).
+    close(fds[0]);
+    Log::echo(false);
+    try {
+      std::vector<std::string> keys;
+      for (int i = 0; i < kCounters; ++i) keys.push_back("Counter" + std::to_string(i));
+      SqliteStore store(folder.path());
+      for (int frame = 0;; ++frame) {
+        for (const auto& key : keys) store.SetInt(key, frame);
+        store.Commit();
+        if (store.dirtyCount() != 0) _exit(3);
+        if (write(fds[1], &frame, sizeof frame) != sizeof frame) _exit(4);
+      }
+    } catch (...) {
+      _exit(2);
+    }
+  }
+  close(fds[1]);
+  // Ends the child if an assertion leaves early. Only ever a positive pid: kill(-1) would
+  // signal every process we may signal.
+  struct KillGuard {
+    pid_t pid;
+    ~KillGuard() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  } guard{child};
+
+  int frame = -1;
+  ASSERT_EQ(read(fds[0], &frame, sizeof frame), static_cast<ssize_t>(sizeof frame))
+      << "the child never committed";
+  std::random_device random;
+  const int delayMs = std::uniform_int_distribution<int>(2, 200)(random);
+  SCOPED_TRACE("killed after " + std::to_string(delayMs) + " ms");
+  std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+  ASSERT_EQ(kill(child, SIGKILL), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  guard.pid = 0;  // reaped
+  ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+  int lastReported = frame;
+  while (read(fds[0], &frame, sizeof frame) == static_cast<ssize_t>(sizeof frame)) {
+    lastReported = frame;
+  }
+  close(fds[0]);
+
+  EXPECT_EQ(RawDb(folder / "save.db").QuickCheck(), "ok");
+  LogCapture log;
+  SqliteStore store(folder.path());
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  const int saved = store.GetInt("Counter0", -1);
+  // The child reports a frame only after its commit returns, and starts the next commit only
+  // after reporting, so the file holds the last reported frame or the one after it.
+  EXPECT_GE(saved, lastReported);
+  EXPECT_LE(saved, lastReported + 1);
+  for (int i = 1; i < kCounters; ++i) {
+    EXPECT_EQ(store.GetInt("Counter" + std::to_string(i), -1), saved) << "counter " << i;
+  }
+}
+
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SqliteStoreTest, DefaultFolderFollowsTheEnvironment) {
+  TempFolder root;
+  const std::string dir = (root / "custom").string();
+  const std::string xdg = (root / "xdg").string();
+  const std::string home = (root / "home").string();
+  struct Case {
+    const char* saveDir;
+    const char* xdgDataHome;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {dir.c_str(), xdg.c_str(), dir},
+      {nullptr, xdg.c_str(), fs::path(xdg) / "shiftcity"},
+      {"", "", fs::path(home) / ".local/share/shiftcity"},
+      {nullptr, "relative/not/allowed", fs::path(home) / ".local/share/shiftcity"},
+  };
+  ScopedEnv homeEnv("HOME", home.c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected.string());
+    ScopedEnv saveEnv("SHIFTCITY_SAVE_DIR", c.saveDir);
+    ScopedEnv xdgEnv("XDG_DATA_HOME", c.xdgDataHome);
+    EXPECT_EQ(SqliteStore::DefaultFolder(), c.expected);
+    EXPECT_TRUE(fs::is_directory(c.expected));
+  }
+}
+
+}  // namespace
+}  // namespace sc
