@@ -13,7 +13,9 @@ shift
 bash scripts/setup.sh
 build_dir="build-${kind//,/-}"
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSC_SANITIZE="$kind" >/dev/null
-cmake --build "$build_dir" --parallel "${SC_JOBS:-$(nproc)}"
+target_args=()
+if [ "$kind" = thread ]; then target_args=(--target thread_tests); fi
+cmake --build "$build_dir" --parallel "${SC_JOBS:-$(nproc)}" "${target_args[@]}"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

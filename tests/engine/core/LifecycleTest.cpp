@@ -187,5 +187,48 @@ TEST_F(LifecycleTest, InstantiateWakesCopyOnceComplete) {
   EXPECT_EQ(Take(), (Calls{"t(Clone).Awake", "t(Clone).OnEnable", "k.Awake", "k.OnEnable"}));
 }
 
+class Waiter : public Behaviour {
+  SC_OBJECT(Waiter, Behaviour)
+  int ticks = 0;
+  int invoked = 0;
+  Routine CountSeconds() {
+    for (;;) {
+      co_await WaitForSeconds{1.0};
+      ++ticks;
+    }
+  }
+  void Ping() { ++invoked; }
+  static void Reflect(Reflector<Waiter>& r) { r.Method("Ping", &Waiter::Ping); }
+};
+
+TEST_F(LifecycleTest, RoutinesFollowTheObjectNotTheComponent) {
+  GameObject* go = GameObject::Create("w");
+  auto* w = go->AddComponent<Waiter>();
+  w->StartCoroutine(w->CountSeconds());
+  w->Invoke("Ping", 0.5f);
+  Seconds(1.01);
+  EXPECT_EQ(w->ticks, 1);
+  EXPECT_EQ(w->invoked, 1);
+
+  Time::timeScale(0);  // game time frozen: nothing advances
+  Seconds(3);
+  EXPECT_EQ(w->ticks, 1);
+  Time::timeScale(1);
+
+  w->enabled(false);  // disabling keeps routines running
+  Seconds(1);
+  EXPECT_EQ(w->ticks, 2);
+
+  go->SetActive(false);  // deactivating stops them for good
+  go->SetActive(true);
+  Seconds(3);
+  EXPECT_EQ(w->ticks, 2);
+
+  LogCapture log;
+  go->SetActive(false);
+  EXPECT_FALSE(w->StartCoroutine(w->CountSeconds()));
+  EXPECT_TRUE(log.Contains("its object is inactive"));
+}
+
 }  // namespace
 }  // namespace sc
