@@ -57,7 +57,10 @@ void FrameOverhead(benchmark::State& state) {
   state.counters["ratio"] = engineFrame / plainFrame;
   Engine::Reset();
 }
-BENCHMARK(FrameOverhead)->Name("Engine/FrameOverhead")->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameOverhead)
+    ->Name("Engine/FrameOverhead")
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
 
 void SteadyStateAllocs(benchmark::State& state) {
   BuildScene();
@@ -72,7 +75,10 @@ void SteadyStateAllocs(benchmark::State& state) {
       double(bench::AllocationCount() - before) / std::max(frames, 1);
   Engine::Reset();
 }
-BENCHMARK(SteadyStateAllocs)->Name("Engine/SteadyStateAllocs")->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SteadyStateAllocs)
+    ->Name("Engine/SteadyStateAllocs")
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sc

@@ -43,7 +43,7 @@ void ReportException(const Object* who, std::string_view hook, std::string_view 
 
 namespace {
 constexpr uint32_t kHookBits[kHookKinds] = {Behaviour::kFixedUpdate, Behaviour::kUpdate,
-                                             Behaviour::kLateUpdate};
+                                            Behaviour::kLateUpdate};
 }
 
 }  // namespace detail
@@ -159,7 +159,8 @@ void ProcessDestroys() {
   if (!st.timedDestroys.empty()) {
     auto due = std::stable_partition(st.timedDestroys.begin(), st.timedDestroys.end(),
                                      [&](auto& e) { return e.first > now; });
-    for (auto it = due; it != st.timedDestroys.end(); ++it) st.destroyAtEndOfFrame.push_back(it->second);
+    for (auto it = due; it != st.timedDestroys.end(); ++it)
+      st.destroyAtEndOfFrame.push_back(it->second);
     st.timedDestroys.erase(due, st.timedDestroys.end());
   }
   // OnDestroy hooks may queue further destroys; those run in this pass too.

@@ -60,7 +60,8 @@ void GameObject::SetActive(bool value) {
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
   if (!type.CanCreate() || !type.IsA(TypeOf<Component>()) || type.IsA(TypeOf<Transform>())) {
-    Log::Error("AddComponent: '" + std::string(type.name()) + "' is not a component that can be created");
+    Log::Error("AddComponent: '" + std::string(type.name()) +
+               "' is not a component that can be created");
     return nullptr;
   }
   std::unique_ptr<Object> obj = type.Create();
@@ -107,13 +108,15 @@ void ForEachLiveObject(Pred&& pred) {
 
 GameObject* GameObject::Find(std::string_view name) {
   GameObject* found = nullptr;
-  ForEachLiveObject([&](GameObject* go) { return go->name() == name ? (found = go, true) : false; });
+  ForEachLiveObject(
+      [&](GameObject* go) { return go->name() == name ? (found = go, true) : false; });
   return found;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   GameObject* found = nullptr;
-  ForEachLiveObject([&](GameObject* go) { return go->CompareTag(tag) ? (found = go, true) : false; });
+  ForEachLiveObject(
+      [&](GameObject* go) { return go->CompareTag(tag) ? (found = go, true) : false; });
   return found;
 }
 
@@ -126,7 +129,9 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
   return out;
 }
 
-void GameObject::Reflect(Reflector<GameObject>& r) { r.Method("SetActive", &GameObject::SetActive); }
+void GameObject::Reflect(Reflector<GameObject>& r) {
+  r.Method("SetActive", &GameObject::SetActive);
+}
 
 // ---- Component ----
 
@@ -157,8 +162,8 @@ void detail_lifecycle::Refresh(GameObject* obj) {
 }
 
 void detail_lifecycle::SetHierarchyActive(GameObject* obj, bool parentActive) {
-  bool active = obj->activeSelf_ && parentActive && obj->scene_ && obj->scene_->isLive() &&
-                !obj->destroying_;
+  bool active =
+      obj->activeSelf_ && parentActive && obj->scene_ && obj->scene_->isLive() && !obj->destroying_;
   if (active == obj->activeInHierarchy_) return;
   obj->activeInHierarchy_ = active;
   ObjectId self = obj->id();
@@ -181,7 +186,8 @@ void detail_lifecycle::SetHierarchyActive(GameObject* obj, bool parentActive) {
   for (auto& child : children) {
     if (!detail::IsAlive(self)) return;
     if (GameObject* go = child.get())
-      if (go->transform_->parent() == obj->transform_) SetHierarchyActive(go, obj->activeInHierarchy_);
+      if (go->transform_->parent() == obj->transform_)
+        SetHierarchyActive(go, obj->activeInHierarchy_);
   }
 }
 
@@ -266,7 +272,8 @@ void DestroyImmediate(Object* obj) {
   if (auto* go = dynamic_cast<GameObject*>(obj)) {
     detail_lifecycle::DestroyObjectNow(go);
   } else if (auto* t = dynamic_cast<Transform*>(obj)) {
-    Log::Error("Destroying the Transform of '" + t->name() + "' is not allowed; destroy its object");
+    Log::Error("Destroying the Transform of '" + t->name() +
+               "' is not allowed; destroy its object");
   } else if (auto* c = dynamic_cast<Component*>(obj)) {
     detail_lifecycle::DestroyComponentNow(c);
   } else {

@@ -33,14 +33,20 @@ class GameObject final : public Object {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
 
-  template <class T> T* AddComponent();
+  template <class T>
+  T* AddComponent();
   Component* AddComponent(const TypeInfo& type);
 
-  template <class T> T* GetComponent() const;
-  template <class T> std::vector<T*> GetComponents() const;
-  template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-  template <class T> T* GetComponentInParent(bool includeInactive = false) const;
-  template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Calls the reflected method `method` on every component of this object that has it.
@@ -67,7 +73,8 @@ class GameObject final : public Object {
   friend void Destroy(Object*, float);
   friend void DestroyImmediate(Object*);
   Component* Attach(std::unique_ptr<Component> component);
-  template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
+  template <class T>
+  void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
@@ -83,18 +90,21 @@ class GameObject final : public Object {
 
 // ---- templates ----
 
-template <class T> T* GameObject::AddComponent() {
+template <class T>
+T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
   return static_cast<T*>(Attach(std::make_unique<T>()));
 }
 
-template <class T> T* GameObject::GetComponent() const {
+template <class T>
+T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) return t;
   return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::GetComponents() const {
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -110,7 +120,8 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) c
     child->gameObject()->CollectInChildren(out, includeInactive);
 }
 
-template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (includeInactive || activeInHierarchy_)
     if (T* t = GetComponent<T>()) return t;
   for (Transform* child : transform_->children())
@@ -118,13 +129,15 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
   return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
   CollectInChildren(out, includeInactive);
   return out;
 }
 
-template <class T> T* GameObject::GetComponentInParent(bool includeInactive) const {
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
   for (const Transform* t = transform_; t; t = t->parent()) {
     GameObject* go = t->gameObject();
     if (!includeInactive && !go->activeInHierarchy_) continue;
@@ -133,17 +146,24 @@ template <class T> T* GameObject::GetComponentInParent(bool includeInactive) con
   return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
-template <class T> std::vector<T*> Component::GetComponents() const {
+template <class T>
+T* Component::GetComponent() const {
+  return gameObject_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
   return gameObject_->GetComponents<T>();
 }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
   return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
   return gameObject_->GetComponentInParent<T>(includeInactive);
 }
-template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
   return gameObject_->GetComponentsInChildren<T>(includeInactive);
 }
 

@@ -79,7 +79,8 @@ GameObject* InstantiateObject(const GameObject& original, const InstantiateParam
   Transform* t = root->transform();
   const Transform* ot = original.transform();
   t->SetParent(params.parent, false);
-  if (!params.parent || params.worldPositionStays) t->SetPositionAndRotation(ot->position(), ot->rotation());
+  if (!params.parent || params.worldPositionStays)
+    t->SetPositionAndRotation(ot->position(), ot->rotation());
   if (params.position) t->position(*params.position);
   if (params.rotation) t->rotation(*params.rotation);
   DestroyImmediate(holder);

@@ -12,10 +12,10 @@ namespace sc {
 
 struct InstantiateParams {
   Transform* parent = nullptr;
-  const Vector3* position = nullptr;      // world
-  const Quaternion* rotation = nullptr;   // world
-  bool worldPositionStays = false;        // with a parent and no pose: keep the original's
-                                          // local values (false) or its world pose (true)
+  const Vector3* position = nullptr;     // world
+  const Quaternion* rotation = nullptr;  // world
+  bool worldPositionStays = false;       // with a parent and no pose: keep the original's
+                                         // local values (false) or its world pose (true)
 };
 
 GameObject* InstantiateObject(const GameObject& original, const InstantiateParams& params);
@@ -25,8 +25,9 @@ inline GameObject* Instantiate(const GameObject* original) {
 }
 inline GameObject* Instantiate(const GameObject* original, Transform* parent,
                                bool instantiateInWorldSpace = false) {
-  return original ? InstantiateObject(*original, {parent, nullptr, nullptr, instantiateInWorldSpace})
-                  : nullptr;
+  return original
+             ? InstantiateObject(*original, {parent, nullptr, nullptr, instantiateInWorldSpace})
+             : nullptr;
 }
 inline GameObject* Instantiate(const GameObject* original, const Vector3& position,
                                const Quaternion& rotation, Transform* parent = nullptr) {

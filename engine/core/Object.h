@@ -86,7 +86,9 @@ class Ref {
 
   // Downcast with a type check; null when the target is not a U.
   template <class U>
-  Ref<U> As() const { return Ref<U>(dynamic_cast<U*>(get())); }
+  Ref<U> As() const {
+    return Ref<U>(dynamic_cast<U*>(get()));
+  }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }

@@ -93,7 +93,8 @@ Asset* Resources::LoadAsset(std::string_view path, const TypeInfo& type) {
   std::filesystem::path file = st.catalogue / (std::string(path) + ".json");
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
-    Log::Error("Resources: no catalogue file " + file.string() + " for '" + std::string(path) + "'");
+    Log::Error("Resources: no catalogue file " + file.string() + " for '" + std::string(path) +
+               "'");
     return nullptr;
   }
   std::unique_ptr<Object> obj = type.Create();
@@ -110,7 +111,9 @@ Asset* Resources::LoadAsset(std::string_view path, const TypeInfo& type) {
 }
 
 std::filesystem::path Resources::catalogueFolder() { return State().catalogue; }
-void Resources::catalogueFolder(std::filesystem::path folder) { State().catalogue = std::move(folder); }
+void Resources::catalogueFolder(std::filesystem::path folder) {
+  State().catalogue = std::move(folder);
+}
 
 void Resources::UnloadAll() {
   auto& st = State();

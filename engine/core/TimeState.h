@@ -4,11 +4,11 @@
 namespace sc::detail {
 
 struct TimeState {
-  double realtime = 0;        // real seconds since start-up
-  double unscaledTime = 0;    // real seconds of frames so far
-  double time = 0;            // game seconds (scaled)
-  double fixedTime = 0;       // game seconds consumed by fixed steps
-  double levelLoadTime = 0;   // game time at the last scene activation
+  double realtime = 0;       // real seconds since start-up
+  double unscaledTime = 0;   // real seconds of frames so far
+  double time = 0;           // game seconds (scaled)
+  double fixedTime = 0;      // game seconds consumed by fixed steps
+  double levelLoadTime = 0;  // game time at the last scene activation
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
   float fixedDeltaTime = 0.02f;

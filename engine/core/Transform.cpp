@@ -116,7 +116,8 @@ void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
 }
 
 void Transform::Translate(const Vector3& translation, Space relativeTo) {
-  position(position() + (relativeTo == Space::Self ? TransformDirection(translation) : translation));
+  position(position() +
+           (relativeTo == Space::Self ? TransformDirection(translation) : translation));
 }
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
@@ -170,7 +171,8 @@ void Transform::AttachTo(Transform* newParent) {
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
   if (p == parent_) return;
   if (p && p->IsChildOf(*this)) {
-    Log::Error("SetParent: '" + p->name() + "' is inside '" + name() + "'; a transform can't be its own ancestor");
+    Log::Error("SetParent: '" + p->name() + "' is inside '" + name() +
+               "'; a transform can't be its own ancestor");
     return;
   }
   GameObject* go = gameObject();

@@ -115,9 +115,9 @@ TEST_F(LifecycleTest, DestroyAtEndOfFrameThenRefsGoNull) {
   EXPECT_TRUE(Take().empty());
   Engine::Tick(0.02);
   // The frame still runs for both, then the tree goes: all OnDisable, then all OnDestroy.
-  EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
-                           "b.LateUpdate", "a.OnDisable", "b.OnDisable", "a.OnDestroy",
-                           "b.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (Calls{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                   "b.LateUpdate", "a.OnDisable", "b.OnDisable", "a.OnDestroy", "b.OnDestroy"}));
   EXPECT_FALSE(ra);
   EXPECT_FALSE(rb);
   EXPECT_EQ(rb.get(), nullptr);
@@ -146,7 +146,8 @@ TEST_F(LifecycleTest, DestroyImmediateAndComponentDestroy) {
   Take();
   Destroy(p);
   Engine::Tick(0.02);
-  EXPECT_EQ(Take(), (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+  EXPECT_EQ(Take(),
+            (Calls{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
   EXPECT_EQ(a->GetComponent<Probe>(), nullptr);
   EXPECT_EQ(a->GetComponent<UpdateOnly>(), u);
   Ref<GameObject> ra = a;

@@ -29,8 +29,10 @@ class SceneManagerTest : public test::EngineFixture {
   void SetUp() override {
     EngineFixture::SetUp();
     g_awakes = g_destroys = 0;
-    SceneManager::AddToBuild("First", [](Scene&) { GameObject::Create("first")->AddComponent<Marker>(); });
-    SceneManager::AddToBuild("Second", [](Scene&) { GameObject::Create("second")->AddComponent<Marker>(); });
+    SceneManager::AddToBuild("First",
+                             [](Scene&) { GameObject::Create("first")->AddComponent<Marker>(); });
+    SceneManager::AddToBuild("Second",
+                             [](Scene&) { GameObject::Create("second")->AddComponent<Marker>(); });
   }
 };
 
