@@ -2,7 +2,15 @@
 
 set(SC_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
+# SC_SKIP_DIRS: folders (relative to the top, e.g. "engine/physics;tests/engine/physics") to
+# leave out of a build, for working on one part while another is torn up.
+set(SC_SKIP_DIRS "" CACHE STRING "Folders to leave out of the build")
+
 function(sc_add_subdirectory_if_present dir)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+  if(rel IN_LIST SC_SKIP_DIRS)
+    return()
+  endif()
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()

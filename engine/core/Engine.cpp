@@ -284,6 +284,7 @@ void Engine::Reset() {
   clock = detail::TimeState{};
   clock.fixedDeltaTime = fixedDt;
   MainThread::BindToCurrentThread();
+  ForSystems([](EngineSystem* s) { s->OnEngineReset(); });
 }
 
 size_t Engine::liveBehaviourCount() {

@@ -23,6 +23,9 @@ class EngineSystem {
   virtual void EndFrame() {}
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
+  // Engine::Reset ran: every object is gone; drop state that belonged to them (tests start
+  // from here).
+  virtual void OnEngineReset() {}
 };
 
 }  // namespace sc

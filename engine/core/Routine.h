@@ -15,6 +15,11 @@
 // routine, which then runs it to its end. Every wait suspends the whole chain of nested
 // routines; stopping the outermost one destroys all of their frames (locals' destructors run).
 // Routines run on the main thread only.
+//
+// g++ 12 destroys the captures of a lambda written inside a co_await expression twice
+// (`co_await WaitUntil{[p] { ... }}` with a shared_ptr p ends in a use-after-free). Name the
+// awaiter or the lambda first (`WaitUntil ready{[p] { ... }}; co_await ready;`), or capture only
+// plain values and references.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -17,16 +17,15 @@ Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
   ++g_changeCounter;
-  // Iterative walk: deep hierarchies must not recurse once per level.
-  std::vector<Transform*> stack{this};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->changeStamp_ = g_changeCounter;
-    t->hasChanged_ = true;
-    t->worldDirty_ = true;
-    stack.insert(stack.end(), t->children_.begin(), t->children_.end());
-  }
+  MarkSubtree(g_changeCounter);
+}
+
+// Recursive: hierarchies are shallow, and this runs on every write, so it must not allocate.
+void Transform::MarkSubtree(uint64_t stamp) {
+  changeStamp_ = stamp;
+  hasChanged_ = true;
+  worldDirty_ = true;
+  for (Transform* c : children_) c->MarkSubtree(stamp);
 }
 
 void Transform::UpdateWorld() const {

@@ -85,6 +85,7 @@ class Transform final : public Component {
   friend class GameObject;
   friend struct detail_lifecycle;
   void MarkChanged();
+  void MarkSubtree(uint64_t stamp);
   void UpdateWorld() const;
   void AttachTo(Transform* newParent);  // hierarchy links only
 
