@@ -1,0 +1,303 @@
+// Scene queries and global settings.
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/physics/detail/WorldImpl.h"
+
+namespace sc {
+namespace {
+
+using detail::FromBt;
+using detail::PhysicsActor;
+using detail::ToBt;
+using detail::World;
+using detail::WorldImpl;
+
+struct QueryFilter {
+  uint32_t mask;
+  bool triggers;
+  bool Accepts(const Collider* c) const {
+    return c && (mask & (1u << c->gameObject()->layer())) && (triggers || !c->isTrigger());
+  }
+  // Cheap test per Bullet object; compound children are tested one by one on a hit.
+  bool MayAccept(const btBroadphaseProxy* proxy) const {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* a = static_cast<const PhysicsActor*>(obj->getUserPointer());
+    if (!a || a->colliders.empty()) return false;
+    return a->compound || Accepts(a->colliders[0]);
+  }
+};
+
+QueryFilter MakeFilter(uint32_t mask, QueryTriggerInteraction triggers) {
+  bool hit = triggers == QueryTriggerInteraction::Collide ||
+             (triggers == QueryTriggerInteraction::UseGlobal && World().queriesHitTriggers);
+  return {mask, hit};
+}
+
+Collider* HitCollider(const btCollisionObject* obj, const btCollisionWorld::LocalShapeInfo* info) {
+  auto* a = static_cast<const PhysicsActor*>(obj->getUserPointer());
+  return a ? a->ColliderAt(info ? info->m_triangleIndex : -1) : nullptr;
+}
+
+// A query's length: maxDistance, or far enough to leave everything in the world (a finite
+// length keeps Bullet's hit fractions precise).
+float QueryLength(WorldImpl& w, const Vector3& origin, float maxDistance) {
+  if (std::isfinite(maxDistance)) return maxDistance;
+  btVector3 lo, hi;
+  w.broadphase.getBroadphaseAabb(lo, hi);
+  Vector3 o = origin;
+  Vector3 far(std::max(std::fabs(lo.x() - o.x), std::fabs(hi.x() - o.x)),
+              std::max(std::fabs(lo.y() - o.y), std::fabs(hi.y() - o.y)),
+              std::max(std::fabs(lo.z() - o.z), std::fabs(hi.z() - o.z)));
+  float len = far.magnitude() + 1.f;
+  return std::isfinite(len) ? len : 1e6f;
+}
+
+struct ClosestRay final : btCollisionWorld::RayResultCallback {
+  QueryFilter filter;
+  Collider* collider = nullptr;
+  btVector3 normal;
+  explicit ClosestRay(QueryFilter f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayAccept(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    Collider* c = HitCollider(r.m_collisionObject, r.m_localShapeInfo);
+    if (!filter.Accepts(c)) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    m_collisionObject = r.m_collisionObject;
+    collider = c;
+    normal = normalInWorld
+                 ? r.m_hitNormalLocal
+                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+struct AllRays final : btCollisionWorld::RayResultCallback {
+  struct Hit {
+    Collider* collider;
+    float fraction;
+    btVector3 normal;
+  };
+  QueryFilter filter;
+  std::vector<Hit> hits;
+  explicit AllRays(QueryFilter f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayAccept(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    Collider* c = HitCollider(r.m_collisionObject, r.m_localShapeInfo);
+    if (!filter.Accepts(c)) return m_closestHitFraction;
+    m_collisionObject = r.m_collisionObject;
+    btVector3 n = normalInWorld
+                      ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hits.push_back({c, static_cast<float>(r.m_hitFraction), n});
+    return m_closestHitFraction;
+  }
+};
+
+struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
+  QueryFilter filter;
+  Collider* collider = nullptr;
+  btVector3 point, normal;
+  explicit ClosestSweep(QueryFilter f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayAccept(proxy); }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    // Colliders the sphere already overlaps at the start are not hits.
+    if (r.m_hitFraction <= 0) return m_closestHitFraction;
+    Collider* c = HitCollider(r.m_hitCollisionObject, r.m_localShapeInfo);
+    if (!filter.Accepts(c)) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    collider = c;
+    point = r.m_hitPointLocal;  // Bullet reports it in world space despite the name
+    normal = normalInWorld
+                 ? r.m_hitNormalLocal
+                 : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return r.m_hitFraction;
+  }
+};
+
+struct AabbCollect final : btBroadphaseAabbCallback {
+  std::vector<PhysicsActor*>* out;
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (auto* a = static_cast<PhysicsActor*>(obj->getUserPointer())) out->push_back(a);
+    return true;
+  }
+};
+
+bool ValidLayer(int layer, const char* what) {
+  if (layer >= 0 && layer < 32) return true;
+  Log::Error(std::string(what) + ": layer " + std::to_string(layer) + " is outside 0..31");
+  return false;
+}
+
+// Collects colliders overlapping the sphere; stops at the first when `first` is set.
+void Overlap(const Vector3& center, float radius, uint32_t mask, QueryTriggerInteraction triggers,
+             bool first, std::vector<Collider*>& out) {
+  if (!(radius >= 0)) return;
+  WorldImpl& w = World();
+  w.Flush();
+  QueryFilter filter = MakeFilter(mask, triggers);
+  static thread_local std::vector<PhysicsActor*> candidates;
+  candidates.clear();
+  AabbCollect cb;
+  cb.out = &candidates;
+  btVector3 r(radius, radius, radius);
+  w.broadphase.aabbTest(ToBt(center) - r, ToBt(center) + r, cb);
+  float r2 = radius * radius;
+  for (PhysicsActor* a : candidates)
+    for (Collider* c : a->colliders) {
+      if (!filter.Accepts(c)) continue;
+      if ((c->ClosestPoint(center) - center).sqrMagnitude() > r2) continue;
+      out.push_back(c);
+      if (first) return;
+    }
+}
+
+}  // namespace
+
+Vector3 Physics::gravity() { return World().gravity; }
+void Physics::gravity(const Vector3& value) { World().SetGravity(value); }
+bool Physics::queriesHitTriggers() { return World().queriesHitTriggers; }
+void Physics::queriesHitTriggers(bool value) { World().queriesHitTriggers = value; }
+
+void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+  if (!ValidLayer(layer1, "IgnoreLayerCollision") || !ValidLayer(layer2, "IgnoreLayerCollision"))
+    return;
+  uint32_t* m = World().collidesWith;
+  if (ignore) {
+    m[layer1] &= ~(1u << layer2);
+    m[layer2] &= ~(1u << layer1);
+  } else {
+    m[layer1] |= 1u << layer2;
+    m[layer2] |= 1u << layer1;
+  }
+}
+
+bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
+  if (!ValidLayer(layer1, "GetIgnoreLayerCollision") ||
+      !ValidLayer(layer2, "GetIgnoreLayerCollision"))
+    return false;
+  return !(World().collidesWith[layer1] & (1u << layer2));
+}
+
+void Physics::SyncTransforms() {
+  WorldImpl& w = World();
+  w.Flush();
+  w.PushTransforms();
+  w.Flush();
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+  Vector3 dir = direction.normalized();
+  if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+  WorldImpl& w = World();
+  w.Flush();
+  float length = QueryLength(w, origin, maxDistance);
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  ClosestRay cb(MakeFilter(layerMask, triggers));
+  w.world.rayTest(from, to, cb);
+  if (!cb.collider) return false;
+  hit.distance = static_cast<float>(cb.m_closestHitFraction) * length;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = FromBt(cb.normal).normalized();
+  hit.collider = cb.collider;
+  return true;
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      uint32_t layerMask, QueryTriggerInteraction triggers) {
+  RaycastHit hit;
+  return Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+  RaycastHit hit;
+  return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> out;
+  Vector3 dir = direction.normalized();
+  if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return out;
+  WorldImpl& w = World();
+  w.Flush();
+  float length = QueryLength(w, origin, maxDistance);
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+  AllRays cb(MakeFilter(layerMask, triggers));
+  w.world.rayTest(from, to, cb);
+  std::sort(cb.hits.begin(), cb.hits.end(),
+            [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
+  for (const AllRays::Hit& h : cb.hits) {
+    if (std::any_of(out.begin(), out.end(),
+                    [&](const RaycastHit& o) { return o.collider == h.collider; }))
+      continue;
+    RaycastHit hit;
+    hit.distance = h.fraction * length;
+    hit.point = origin + dir * hit.distance;
+    hit.normal = FromBt(h.normal).normalized();
+    hit.collider = h.collider;
+    out.push_back(hit);
+  }
+  return out;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
+  return RaycastAll(ray.origin, ray.direction, maxDistance, layerMask, triggers);
+}
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                         RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                         QueryTriggerInteraction triggers) {
+  Vector3 dir = direction.normalized();
+  if (dir.sqrMagnitude() == 0 || !(maxDistance > 0) || !(radius > 0)) return false;
+  WorldImpl& w = World();
+  w.Flush();
+  float length = QueryLength(w, origin, maxDistance);
+  btSphereShape sphere(radius);
+  btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+  btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+  ClosestSweep cb(MakeFilter(layerMask, triggers));
+  w.world.convexSweepTest(&sphere, from, to, cb, 0.f);
+  if (!cb.collider) return false;
+  hit.distance = static_cast<float>(cb.m_closestHitFraction) * length;
+  hit.point = FromBt(cb.point);
+  hit.normal = FromBt(cb.normal).normalized();
+  hit.collider = cb.collider;
+  return true;
+}
+
+bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance,
+                         uint32_t layerMask, QueryTriggerInteraction triggers) {
+  return SphereCast(ray.origin, radius, ray.direction, hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius,
+                                              uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+  std::vector<Collider*> out;
+  Overlap(center, radius, layerMask, triggers, false, out);
+  return out;
+}
+
+bool Physics::CheckSphere(const Vector3& center, float radius, uint32_t layerMask,
+                          QueryTriggerInteraction triggers) {
+  static thread_local std::vector<Collider*> found;
+  found.clear();
+  Overlap(center, radius, layerMask, triggers, true, found);
+  return !found.empty();
+}
+
+}  // namespace sc
