@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
 
 namespace sc {
 
@@ -33,8 +34,14 @@ void NavMeshSourceTag::AppendSources(std::vector<NavMeshBuildSource>& out) const
   const Matrix4x4& m = transform()->localToWorldMatrix();
   NavMeshBuildSource src;
   src.area = area;
-  if (boxSize.x > 0 && boxSize.y >= 0 && boxSize.z > 0)
+  if (boxSize.x > 0 && boxSize.y >= 0 && boxSize.z > 0) {
     AppendBox(m, boxCenter, boxSize, src.triangles);
+  } else {
+    // No explicit box: the object's box colliders are its walkable geometry.
+    for (BoxCollider* box : GetComponents<BoxCollider>())
+      if (box->enabled() && !box->isTrigger())
+        AppendBox(m, box->center(), box->size(), src.triangles);
+  }
   src.triangles.reserve(src.triangles.size() + triangles.size());
   for (const Vector3& v : triangles) src.triangles.push_back(m.MultiplyPoint3x4(v));
   if (!src.triangles.empty()) out.push_back(std::move(src));

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "tests/engine/navigation/NavTestScene.h"
 
 namespace sc {
@@ -170,6 +171,19 @@ TEST_F(NavMeshTest, SourcesFollowTheirWorldTransform) {
     EXPECT_NEAR(hit.position.y, y, 0.3f) << x;
     EXPECT_GT(std::fabs(y), 1.0f) << "the ramp should rise or fall toward each end";
   }
+}
+
+TEST_F(NavMeshTest, BoxCollidersOfATaggedObjectAreItsGeometry) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform()->position({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size({30, 1, 30});
+  ground->AddComponent<BoxCollider>()->isTrigger(true);  // triggers are not walkable
+  ground->AddComponent<NavMeshSourceTag>();
+  ASSERT_TRUE(NavMesh::Build());
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition({10, 1, -10}, hit, 2, NavMesh::AllAreas));
+  EXPECT_NEAR(hit.position.y, 0, 0.3f);
+  EXPECT_FALSE(NavMesh::SamplePosition({25, 0, 0}, hit, 2, NavMesh::AllAreas));
 }
 
 TEST_F(NavMeshTest, RaycastStopsAtTheMeshEdge) {
