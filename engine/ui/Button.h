@@ -1,0 +1,18 @@
+#pragma once
+// A selectable that raises onClick when pressed and released on it while interactable.
+#include "engine/core/Event.h"
+#include "engine/ui/Selectable.h"
+
+namespace sc {
+
+class Button : public Selectable {
+  SC_OBJECT(Button, Selectable)
+
+  Event<> onClick;
+
+  static void Reflect(Reflector<Button>& r) { r.Field("onClick", &Button::onClick); }
+
+  void OnPointerClick(const PointerEvent& event) override;
+};
+
+}  // namespace sc

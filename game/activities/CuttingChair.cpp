@@ -1,0 +1,1 @@
+#include "game/activities/CuttingChair.h"

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sc {
+namespace {
+
+class InputTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Input::ResetState();
+  }
+  void TearDown() override {
+    Input::SetPointerListener(nullptr);
+    Input::ResetState();
+    EngineFixture::TearDown();
+  }
+};
+
+TEST_F(InputTest, LargestMagnitudeAmongSourcesWins) {
+  struct Case {
+    std::vector<float> values;
+    float expected;
+  };
+  const Case cases[] = {
+      {{0.5f}, 0.5f}, {{0.5f, -0.8f}, -0.8f}, {{-0.3f, 0.9f, 0.2f}, 0.9f}, {{0.f, 0.f}, 0.f}};
+  for (const Case& c : cases) {
+    std::vector<int> sources;
+    for (float v : c.values) {
+      sources.push_back(Input::NewSourceId());
+      Input::SetAxisValue(sources.back(), "Horizontal", v);
+    }
+    Frames(1);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), c.expected) << c.values.size() << " sources";
+    for (int s : sources) Input::ReleaseSource(s);
+    Frames(1);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.f);
+  }
+}
+
+TEST_F(InputTest, ValuePersistsWhileHeldAndOtherSourcesRemainAfterRelease) {
+  int stick = Input::NewSourceId(), keys = Input::NewSourceId();
+  Input::SetAxisValue(stick, "Vertical", 0.9f);
+  Input::SetAxisValue(keys, "Vertical", -0.4f);
+  Frames(3);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.9f);
+  Input::ReleaseAxis(stick, "Vertical");
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxisRaw("Vertical"), -0.4f);
+  EXPECT_FLOAT_EQ(Input::SourceValue(keys, "Vertical"), -0.4f);
+  EXPECT_EQ(Input::SourceValue(stick, "Vertical"), 0.f);
+}
+
+TEST_F(InputTest, ButtonDownAndUpLastOneFrame) {
+  int src = Input::NewSourceId();
+  Frames(1);
+  Input::SetAxisValue(src, "Jump", 1.f);
+  Frames(1);
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  Frames(1);
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  EXPECT_FALSE(Input::GetButtonDown("Jump"));
+  Input::ReleaseAxis(src, "Jump");
+  Frames(1);
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  EXPECT_TRUE(Input::GetButtonUp("Jump"));
+  Frames(1);
+  EXPECT_FALSE(Input::GetButtonUp("Jump"));
+}
+
+TEST_F(InputTest, PressReleasedBeforeTheFrameStillCountsOnce) {
+  int src = Input::NewSourceId();
+  Frames(1);
+  Input::SetAxisValue(src, "Fire1", 1.f);
+  Input::ReleaseAxis(src, "Fire1");
+  Frames(1);
+  EXPECT_TRUE(Input::GetButtonDown("Fire1"));
+  Frames(1);
+  EXPECT_FALSE(Input::GetButton("Fire1"));
+  EXPECT_TRUE(Input::GetButtonUp("Fire1"));
+}
+
+TEST_F(InputTest, UnknownAxisReadsZeroAndLogsOncePerName) {
+  LogCapture log;
+  EXPECT_EQ(Input::GetAxis("Horizontl"), 0.f);
+  EXPECT_FALSE(Input::GetButton("Horizontl"));
+  EXPECT_EQ(Input::GetAxis("Fier1"), 0.f);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+  EXPECT_TRUE(log.Contains("'Horizontl'"));
+  Input::RegisterAxis("n");
+  EXPECT_TRUE(Input::IsAxisRegistered("n"));
+  EXPECT_EQ(Input::GetAxis("n"), 0.f);
+  EXPECT_EQ(log.Count(LogLevel::Error), 2);
+}
+
+TEST_F(InputTest, NonFiniteValueIsRefusedAndKeepsTheHeldOne) {
+  LogCapture log;
+  int src = Input::NewSourceId();
+  Input::SetAxisValue(src, "Horizontal", 0.25f);
+  Input::SetAxisValue(src, "Horizontal", std::numeric_limits<float>::quiet_NaN());
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.25f);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(InputTest, TouchPhasesFollowThePointer) {
+  Input::PointerDown(3, {10, 10});
+  EXPECT_TRUE(Input::IsPointerDown(3));
+  EXPECT_EQ(Input::mousePosition(), Vector2(10, 10));
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+  Frames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  Input::PointerMove(3, {30, 5});
+  Frames(1);
+  Touch t = Input::GetTouch(0);
+  EXPECT_EQ(t.phase, TouchPhase::Moved);
+  EXPECT_EQ(t.deltaPosition, Vector2(20, -5));
+  EXPECT_EQ(t.pressPosition, Vector2(10, 10));
+  Input::PointerUp(3, {30, 5});
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  Frames(1);
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_THROW(Input::GetTouch(0), std::out_of_range);
+}
+
+TEST_F(InputTest, TapBetweenFramesShowsAsEndedAndCancelAsCanceled) {
+  Input::PointerDown(1, {5, 5});
+  Input::PointerUp(1, {5, 5});
+  Input::PointerDown(2, {7, 7});
+  Input::CancelAllPointers();
+  Frames(1);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Canceled);
+}
+
+struct Recorder : PointerListener {
+  std::vector<std::string> events;
+  void OnPointerDown(int id, Vector2) override { events.push_back("down " + std::to_string(id)); }
+  void OnPointerMove(int id, Vector2) override { events.push_back("move " + std::to_string(id)); }
+  void OnPointerUp(int id, Vector2) override { events.push_back("up " + std::to_string(id)); }
+  void OnPointerCancel(int id) override { events.push_back("cancel " + std::to_string(id)); }
+  void OnInputReset() override { events.push_back("reset"); }
+};
+
+TEST_F(InputTest, PointerEventsReachTheListenerAndBadOnesAreReported) {
+  Recorder rec;
+  Input::SetPointerListener(&rec);
+  LogCapture log;
+  Input::PointerMove(1, {1, 1});  // hovering: no press, no event
+  Input::PointerDown(1, {1, 1});
+  Input::PointerMove(1, {2, 2});
+  Input::PointerDown(1, {3, 3});  // missed release: the old press is cancelled
+  Input::PointerUp(1, {3, 3});
+  Input::PointerUp(1, {3, 3});  // not down any more
+  EXPECT_EQ(rec.events,
+            (std::vector<std::string>{"down 1", "move 1", "cancel 1", "down 1", "up 1"}));
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+}
+
+TEST_F(InputTest, EngineResetDropsHeldValuesAndPointers) {
+  Recorder rec;
+  Input::SetPointerListener(&rec);
+  int src = Input::NewSourceId();
+  Input::SetAxisValue(src, "Fire2", 1.f);
+  Input::PointerDown(4, {1, 1});
+  Frames(2);
+  EXPECT_TRUE(Input::GetButton("Fire2"));
+  Engine::Reset();
+  EXPECT_FALSE(Input::GetButton("Fire2"));
+  EXPECT_FALSE(Input::IsPointerDown(4));
+  EXPECT_EQ(rec.events.back(), "reset");
+  Frames(1);
+  EXPECT_EQ(Input::GetAxis("Fire2"), 0.f);
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+}  // namespace
+}  // namespace sc
