@@ -262,8 +262,10 @@ template <class U>
 struct FieldTraits<Ref<U>> {
   static constexpr bool kPlain = false;
   static std::string Label() {
-    if constexpr (std::is_same_v<U, Object>) return "Ref<Object>";
-    return "Ref<" + std::string(U::kTypeName) + ">";
+    if constexpr (std::is_same_v<U, Object>)
+      return "Ref<Object>";
+    else
+      return "Ref<" + std::string(U::kTypeName) + ">";
   }
   static void Copy(Ref<U>& dst, const Ref<U>& src, const RefRemap& remap) {
     if (remap && src.id()) {

@@ -83,12 +83,15 @@ void GameObject::SendMessage(std::string_view method, const MessageArg& arg, boo
   if (!activeInHierarchy_) return;
   bool received = false;
   // Index loop: a receiver may add components.
+  // A receiver may destroy this object at once: stop there.
+  ObjectId self = id();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     const MethodInfo* m = c->type().FindMethod(method);
     if (!m) continue;
     received = true;
     detail::Guarded(c, method, [&] { m->Invoke(*c, arg); });
+    if (!detail::IsAlive(self)) return;
   }
   if (!received && requireReceiver)
     Log::Error("SendMessage " + std::string(method) + " has no receiver on '" + name() + "'");

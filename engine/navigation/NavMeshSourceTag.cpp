@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
 
 namespace sc {
 
@@ -41,6 +42,13 @@ void NavMeshSourceTag::AppendSources(std::vector<NavMeshBuildSource>& out) const
     for (BoxCollider* box : GetComponents<BoxCollider>())
       if (box->enabled() && !box->isTrigger())
         AppendBox(m, box->center(), box->size(), src.triangles);
+    // ...and so are the triangles of its mesh.
+    if (MeshFilter* filter = GetComponent<MeshFilter>(); filter && filter->mesh) {
+      const auto& verts = filter->mesh->vertices();
+      for (int sub = 0; sub < filter->mesh->subMeshCount(); ++sub)
+        for (int index : filter->mesh->GetTriangles(sub))
+          src.triangles.push_back(m.MultiplyPoint3x4(verts[static_cast<size_t>(index)]));
+    }
   }
   src.triangles.reserve(src.triangles.size() + triangles.size());
   for (const Vector3& v : triangles) src.triangles.push_back(m.MultiplyPoint3x4(v));

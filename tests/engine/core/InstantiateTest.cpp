@@ -105,6 +105,21 @@ TEST_F(InstantiateTest, SendMessageReachesEveryReceiverAndReportsNone) {
   EXPECT_TRUE(log.Contains("SendMessage Missing has no receiver"));
 }
 
+class SelfDestroyer : public Behaviour {
+  SC_OBJECT(SelfDestroyer, Behaviour)
+  void Hit(int) { DestroyImmediate(gameObject()); }
+  static void Reflect(Reflector<SelfDestroyer>& r) { r.Method("Hit", &SelfDestroyer::Hit); }
+};
+
+TEST_F(InstantiateTest, AReceiverThatDestroysItsObjectEndsTheMessage) {
+  GameObject* go = GameObject::Create("go");
+  go->AddComponent<SelfDestroyer>();
+  go->AddComponent<Part>();
+  Ref<GameObject> ref = go;
+  go->SendMessage("Hit", 1);
+  EXPECT_FALSE(ref);
+}
+
 TEST_F(InstantiateTest, TemplatesInTheStoreStayInactiveUntilCopied) {
   GameObject* tpl = nullptr;
   SceneManager::BuildInto(SceneManager::templateScene(), [&] {

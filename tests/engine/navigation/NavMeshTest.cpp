@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshFilter.h"
 #include "tests/engine/navigation/NavTestScene.h"
 
 namespace sc {
@@ -184,6 +185,20 @@ TEST_F(NavMeshTest, BoxCollidersOfATaggedObjectAreItsGeometry) {
   ASSERT_TRUE(NavMesh::SamplePosition({10, 1, -10}, hit, 2, NavMesh::AllAreas));
   EXPECT_NEAR(hit.position.y, 0, 0.3f);
   EXPECT_FALSE(NavMesh::SamplePosition({25, 0, 0}, hit, 2, NavMesh::AllAreas));
+}
+
+TEST_F(NavMeshTest, MeshTrianglesOfATaggedObjectAreItsGeometry) {
+  auto quad = std::make_shared<Mesh>();
+  quad->vertices({{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}});
+  quad->triangles({0, 1, 2, 0, 2, 3});
+  GameObject* floor = GameObject::Create("Floor");
+  floor->transform()->position({100, 2, 0});
+  floor->AddComponent<MeshFilter>()->mesh = quad;
+  floor->AddComponent<NavMeshSourceTag>();
+  ASSERT_TRUE(NavMesh::Build());
+  NavMeshHit hit;
+  ASSERT_TRUE(NavMesh::SamplePosition({105, 3, 5}, hit, 2, NavMesh::AllAreas));
+  EXPECT_NEAR(hit.position.y, 2, 0.3f);
 }
 
 TEST_F(NavMeshTest, RaycastStopsAtTheMeshEdge) {

@@ -1,0 +1,210 @@
+#include "engine/animation/PlayableDirector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/detail/AnimationSystem.h"
+#include "engine/core/EngineState.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace sc {
+
+namespace {
+
+void Deliver(const TimelineSignal& s, const PlayableDirector& director) {
+  GameObject* target = s.target.get();
+  if (!target) {
+    Log::Warning("PlayableDirector on '" + director.name() + "': signal " + s.method +
+                 " has no target");
+    return;
+  }
+  target->SendMessage(s.method, s.message(), true);
+}
+
+const char* kShowMethod = "ShowByTimeline";
+
+}  // namespace
+
+void PlayableDirector::Reflect(Reflector<PlayableDirector>& r) {
+  r.Field("playableAsset", &PlayableDirector::playableAsset)
+      .Field("playOnAwake", &PlayableDirector::playOnAwake)
+      .Field("extrapolationMode", &PlayableDirector::extrapolationMode)
+      .Field("timeUpdateMode", &PlayableDirector::timeUpdateMode)
+      .Field("played", &PlayableDirector::played)
+      .Field("paused", &PlayableDirector::paused)
+      .Field("stopped", &PlayableDirector::stopped)
+      .Method("Play", &PlayableDirector::Play)
+      .Method("Pause", &PlayableDirector::Pause)
+      .Method("Resume", &PlayableDirector::Resume)
+      .Method("Stop", &PlayableDirector::Stop);
+}
+
+void PlayableDirector::Awake() {
+  if (playOnAwake) Play();
+}
+
+void PlayableDirector::OnEnable() {
+  if (active_) {
+    detail::AnimationSystem::Get().AddDirector(*this);
+    UpdateCameras();
+  }
+}
+
+void PlayableDirector::OnDisable() {
+  detail::AnimationSystem::Get().RemoveDirector(*this);
+  HideAllCameras();
+}
+
+void PlayableDirector::OnDestroy() { HideAllCameras(); }
+
+void PlayableDirector::Play() {
+  if (playing_) return;
+  if (!active_) {
+    active_ = true;
+    time_ = 0.0;
+    justStarted_ = true;
+    ++serial_;
+  }
+  playing_ = true;
+  if (isActiveAndEnabled()) {
+    detail::AnimationSystem::Get().AddDirector(*this);
+    UpdateCameras();
+  }
+  played.Invoke();
+}
+
+void PlayableDirector::Pause() {
+  if (!playing_) return;
+  playing_ = false;
+  paused.Invoke();
+}
+
+void PlayableDirector::Resume() {
+  if (active_) Play();
+}
+
+void PlayableDirector::Stop() {
+  if (!active_) return;
+  active_ = false;
+  playing_ = false;
+  justStarted_ = false;
+  time_ = 0.0;
+  ++serial_;
+  HideAllCameras();
+  detail::AnimationSystem::Get().RemoveDirector(*this);
+  stopped.Invoke();
+}
+
+void PlayableDirector::time(double value) {
+  time_ = std::clamp(value, 0.0, std::max(0.0, duration()));
+  justStarted_ = false;
+  if (active_ && isActiveAndEnabled()) UpdateCameras();
+}
+
+bool PlayableDirector::FireSignals(double from, double to, bool inclusive, uint32_t serial) {
+  if (playableAsset.signals.empty()) return true;
+  // Signals may be authored in any order; they fire in time order (ties: authored order).
+  std::vector<const TimelineSignal*> due;
+  for (const auto& s : playableAsset.signals)
+    if (s.time <= to && (s.time > from || (inclusive && s.time == from))) due.push_back(&s);
+  if (due.empty()) return true;
+  std::stable_sort(due.begin(), due.end(), [](const TimelineSignal* a, const TimelineSignal* b) {
+    return a->time < b->time;
+  });
+  // Copies: a receiver may edit the asset.
+  std::vector<TimelineSignal> calls;
+  for (const auto* s : due) calls.push_back(*s);
+  Ref<PlayableDirector> self(this);
+  for (const auto& s : calls) {
+    Deliver(s, *this);
+    if (!self || serial_ != serial || !playing_) return false;
+  }
+  return true;
+}
+
+void PlayableDirector::Advance(float deltaTime) {
+  if (!playing_) return;
+  Ref<PlayableDirector> self(this);
+  const uint32_t serial = serial_;
+  const double dur = std::max(0.0, duration());
+  const double prev = time_;
+  const double next = time_ + std::max(0.0f, deltaTime);
+  const bool inclusive = justStarted_;
+  justStarted_ = false;
+  if (next < dur) {
+    if (!FireSignals(prev, next, inclusive, serial)) return;
+    time_ = next;
+    UpdateCameras();
+    return;
+  }
+  if (!FireSignals(prev, dur, inclusive, serial)) return;
+  switch (extrapolationMode) {
+    case DirectorWrapMode::Hold:
+      time_ = dur;
+      UpdateCameras();
+      break;
+    case DirectorWrapMode::Loop:
+      if (dur <= 0.0) {
+        time_ = 0.0;
+        break;
+      }
+      time_ = std::fmod(next - dur, dur);
+      if (!FireSignals(0.0, time_, true, serial)) return;
+      UpdateCameras();
+      break;
+    case DirectorWrapMode::None:
+      time_ = dur;
+      Stop();
+      break;
+  }
+}
+
+// ---- camera track ----
+
+void PlayableDirector::UpdateCameras() {
+  const double dur = std::max(0.0, duration());
+  const bool holdingEnd = extrapolationMode == DirectorWrapMode::Hold && time_ >= dur;
+  std::vector<Behaviour*> wanted;
+  if (active_ && isActiveAndEnabled()) {
+    for (const auto& clip : playableAsset.cameraTrack) {
+      Behaviour* cam = clip.camera.get();
+      if (!cam) continue;
+      bool inside = time_ >= clip.start && (time_ < clip.end || (holdingEnd && clip.end >= dur));
+      if (inside && std::find(wanted.begin(), wanted.end(), cam) == wanted.end())
+        wanted.push_back(cam);
+    }
+  }
+  for (size_t i = shown_.size(); i-- > 0;) {
+    Behaviour* cam = shown_[i].camera.get();
+    if (!cam || std::find(wanted.begin(), wanted.end(), cam) == wanted.end()) Hide(i);
+  }
+  for (Behaviour* cam : wanted) {
+    bool already = std::any_of(shown_.begin(), shown_.end(),
+                               [&](const Shown& s) { return s.camera.get() == cam; });
+    if (!already) Show(*cam);
+  }
+}
+
+void PlayableDirector::Show(Behaviour& camera) {
+  shown_.push_back({Ref<Behaviour>(&camera), camera.enabled()});
+  camera.enabled(true);
+  if (const MethodInfo* m = camera.type().FindMethod(kShowMethod))
+    detail::Guarded(&camera, kShowMethod, [&] { m->Invoke(camera, true); });
+}
+
+void PlayableDirector::Hide(size_t index) {
+  Shown entry = shown_[index];
+  shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(index));
+  Behaviour* cam = entry.camera.get();
+  if (!cam) return;
+  if (const MethodInfo* m = cam->type().FindMethod(kShowMethod))
+    detail::Guarded(cam, kShowMethod, [&] { m->Invoke(*cam, false); });
+  cam->enabled(entry.wasEnabled);
+}
+
+void PlayableDirector::HideAllCameras() {
+  while (!shown_.empty()) Hide(shown_.size() - 1);
+}
+
+}  // namespace sc

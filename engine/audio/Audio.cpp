@@ -1,0 +1,153 @@
+// AudioClip, the backends, AudioListener and the playback pass.
+#include <algorithm>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/detail/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace sc {
+
+// ---- AudioClip ----
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float> samples,
+                                             int frequency) {
+  std::shared_ptr<AudioClip> c(new AudioClip());
+  c->name_ = std::move(name);
+  c->frequency_ = std::max(frequency, 1);
+  c->sampleCount_ = static_cast<int>(samples.size());
+  c->data_ = std::move(samples);
+  return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, float lengthSeconds,
+                                             Generator generator, int frequency) {
+  std::shared_ptr<AudioClip> c(new AudioClip());
+  c->name_ = std::move(name);
+  c->frequency_ = std::max(frequency, 1);
+  c->sampleCount_ = static_cast<int>(std::max(lengthSeconds, 0.0f) * c->frequency_ + 0.5f);
+  c->generator_ = std::move(generator);
+  if (!c->generator_) Log::Error("AudioClip '" + c->name_ + "': no generator; it plays silence");
+  return c;
+}
+
+float AudioClip::GetSample(int index) const {
+  if (index < 0 || index >= sampleCount_) return 0.0f;
+  if (generator_) return generator_(index, frequency_);
+  return data_.empty() ? 0.0f : data_[static_cast<size_t>(index)];
+}
+
+// ---- backends ----
+
+void HeadlessAudioBackend::OnPlay(const AudioSource& source, const AudioClip& clip, float pitch,
+                                  float volume, bool loop, bool oneShot) {
+  AudioPlayRecord r;
+  r.gameTime = Time::timeAsDouble();
+  r.realTime = Time::realtimeSinceStartupAsDouble();
+  r.clip = clip.name();
+  r.source = source.name();
+  r.sourceId = source.id();
+  r.pitch = pitch;
+  r.volume = volume;
+  r.loop = loop;
+  r.oneShot = oneShot;
+  r.muted = source.mute;
+  plays_.push_back(std::move(r));
+}
+
+void HeadlessAudioBackend::OnStop(const AudioSource&) { ++stops_; }
+
+int HeadlessAudioBackend::CountOf(const std::string& clipName) const {
+  return static_cast<int>(std::count_if(
+      plays_.begin(), plays_.end(), [&](const AudioPlayRecord& r) { return r.clip == clipName; }));
+}
+
+void HeadlessAudioBackend::Clear() {
+  plays_.clear();
+  stops_ = 0;
+}
+
+namespace {
+AudioBackend* g_backend = nullptr;
+float g_listenerVolume = 1.0f;
+bool g_listenerPause = false;
+std::vector<AudioListener*>& Listeners() {
+  static auto* list = new std::vector<AudioListener*>();
+  return *list;
+}
+}  // namespace
+
+HeadlessAudioBackend& Audio::headless() {
+  static auto* recorder = new HeadlessAudioBackend();
+  return *recorder;
+}
+AudioBackend& Audio::backend() { return g_backend ? *g_backend : headless(); }
+void Audio::SetBackend(AudioBackend* backend) { g_backend = backend; }
+
+// ---- AudioListener ----
+
+float AudioListener::volume() { return g_listenerVolume; }
+void AudioListener::volume(float value) { g_listenerVolume = std::clamp(value, 0.0f, 1.0f); }
+bool AudioListener::pause() { return g_listenerPause; }
+void AudioListener::pause(bool paused) { g_listenerPause = paused; }
+AudioListener* AudioListener::active() {
+  return Listeners().empty() ? nullptr : Listeners().front();
+}
+void AudioListener::OnEnable() {
+  if (!Listeners().empty())
+    Log::Warning("AudioListener on '" + name() + "': another listener is already enabled");
+  Listeners().push_back(this);
+}
+void AudioListener::OnDisable() { std::erase(Listeners(), this); }
+
+// ---- the playback pass ----
+
+namespace detail {
+
+AudioSystem& AudioSystem::Get() {
+  static AudioSystem* system = [] {
+    auto* s = new AudioSystem();  // lives as long as the engine's system list
+    Engine::AddSystem(s);
+    return s;
+  }();
+  return *system;
+}
+
+void AudioSystem::Add(AudioSource& s) {
+  if (s.systemIndex_ >= 0) return;
+  s.systemIndex_ = static_cast<int>(playing_.size());
+  playing_.push_back(&s);
+}
+
+void AudioSystem::Remove(AudioSource& s) {
+  if (s.systemIndex_ < 0) return;
+  const size_t i = static_cast<size_t>(s.systemIndex_);
+  playing_[i] = playing_.back();
+  playing_[i]->systemIndex_ = static_cast<int>(i);
+  playing_.pop_back();
+  s.systemIndex_ = -1;
+}
+
+void AudioSystem::BeginFrame() {
+  const double scaled = Time::deltaTime();
+  const double unscaled = Time::unscaledDeltaTime();
+  const bool listenerPaused = AudioListener::pause();
+  for (size_t i = 0; i < playing_.size();) {
+    AudioSource* s = playing_[i];
+    bool frozen = !s->ignoreListenerPause && listenerPaused;
+    if (frozen || s->Advance(s->ignoreListenerPause ? unscaled : scaled)) {
+      ++i;
+    } else {
+      Remove(*s);  // swaps another source into slot i
+    }
+  }
+}
+
+}  // namespace detail
+
+}  // namespace sc

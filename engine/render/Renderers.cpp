@@ -1,0 +1,194 @@
+// Renderer, MeshRenderer, SkinnedMeshRenderer, LineRenderer and TrailRenderer.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
+
+namespace sc {
+
+Bounds detail::TransformBounds(const Bounds& local, const Matrix4x4& m) {
+  Vector3 c = m.MultiplyPoint3x4(local.center);
+  Vector3 e;
+  for (int row = 0; row < 3; ++row)
+    e[row] = std::fabs(m(row, 0)) * local.extents.x + std::fabs(m(row, 1)) * local.extents.y +
+             std::fabs(m(row, 2)) * local.extents.z;
+  Bounds b;
+  b.center = c;
+  b.extents = e;
+  return b;
+}
+
+namespace {
+
+Bounds BoundsOfPoints(const std::vector<Vector3>& points) {
+  Bounds b;
+  if (points.empty()) return b;
+  Vector3 lo = points[0];
+  Vector3 hi = points[0];
+  for (const auto& p : points) {
+    lo = Vector3::Min(lo, p);
+    hi = Vector3::Max(hi, p);
+  }
+  b.SetMinMax(lo, hi);
+  return b;
+}
+
+}  // namespace
+
+// ---- Renderer ----
+
+void Renderer::Reflect(Reflector<Renderer>& r) {
+  r.Field("sharedMaterials", &Renderer::sharedMaterials)
+      .Field("castShadows", &Renderer::castShadows)
+      .Field("receiveShadows", &Renderer::receiveShadows)
+      .Field("sortingOrder", &Renderer::sortingOrder);
+}
+
+MaterialPtr Renderer::material() const {
+  return sharedMaterials.empty() ? nullptr : sharedMaterials.front();
+}
+
+void Renderer::material(MaterialPtr value) {
+  if (sharedMaterials.empty())
+    sharedMaterials.push_back(std::move(value));
+  else
+    sharedMaterials.front() = std::move(value);
+}
+
+Bounds Renderer::bounds() const {
+  return detail::TransformBounds(localBounds(), transform()->localToWorldMatrix());
+}
+
+void Renderer::OnEnable() { RenderRegistry::Add(*this); }
+void Renderer::OnDisable() {
+  RenderRegistry::Remove(*this);
+  isVisible_ = false;
+}
+
+// ---- mesh renderers ----
+
+MeshPtr MeshRenderer::mesh() const {
+  const MeshFilter* f = GetComponent<MeshFilter>();
+  return f ? f->mesh : nullptr;
+}
+
+Bounds MeshRenderer::localBounds() const {
+  MeshPtr m = mesh();
+  return m ? m->bounds() : Bounds();
+}
+
+Bounds SkinnedMeshRenderer::localBounds() const {
+  return sharedMesh ? sharedMesh->bounds() : Bounds();
+}
+
+// ---- LineRenderer ----
+
+void LineRenderer::Reflect(Reflector<LineRenderer>& r) {
+  r.Field("positions", &LineRenderer::positions)
+      .Field("useWorldSpace", &LineRenderer::useWorldSpace)
+      .Field("loop", &LineRenderer::loop)
+      .Field("startWidth", &LineRenderer::startWidth)
+      .Field("endWidth", &LineRenderer::endWidth)
+      .Field("startColor", &LineRenderer::startColor)
+      .Field("endColor", &LineRenderer::endColor);
+}
+
+void LineRenderer::positionCount(int count) {
+  positions.resize(static_cast<size_t>(std::max(count, 0)), Vector3::zero());
+}
+
+void LineRenderer::SetPosition(int index, const Vector3& position) {
+  if (index < 0 || index >= positionCount()) {
+    Log::Error("LineRenderer on '" + name() + "': SetPosition index " + std::to_string(index) +
+               " outside " + std::to_string(positionCount()) + " points");
+    return;
+  }
+  positions[static_cast<size_t>(index)] = position;
+}
+
+Vector3 LineRenderer::GetPosition(int index) const {
+  if (index < 0 || index >= positionCount()) return Vector3::zero();
+  return positions[static_cast<size_t>(index)];
+}
+
+Vector3 LineRenderer::GetWorldPosition(int index) const {
+  Vector3 p = GetPosition(index);
+  return useWorldSpace ? p : transform()->TransformPoint(p);
+}
+
+Bounds LineRenderer::localBounds() const {
+  if (!useWorldSpace) return BoundsOfPoints(positions);
+  std::vector<Vector3> local;
+  local.reserve(positions.size());
+  for (const auto& p : positions) local.push_back(transform()->InverseTransformPoint(p));
+  return BoundsOfPoints(local);
+}
+
+Bounds LineRenderer::bounds() const {
+  Bounds b = useWorldSpace ? BoundsOfPoints(positions) : Renderer::bounds();
+  b.Expand(std::max(startWidth, endWidth));
+  return b;
+}
+
+void LineRenderer::OnEnable() {
+  Renderer::OnEnable();
+  RenderRegistry::Add(*this);
+}
+
+void LineRenderer::OnDisable() {
+  Renderer::OnDisable();
+  RenderRegistry::Remove(*this);
+}
+
+// ---- TrailRenderer ----
+
+void TrailRenderer::Reflect(Reflector<TrailRenderer>& r) {
+  r.Field("time", &TrailRenderer::time)
+      .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
+      .Field("startWidth", &TrailRenderer::startWidth)
+      .Field("endWidth", &TrailRenderer::endWidth)
+      .Field("startColor", &TrailRenderer::startColor)
+      .Field("endColor", &TrailRenderer::endColor)
+      .Field("emitting", &TrailRenderer::emitting)
+      .Method("Clear", &TrailRenderer::Clear);
+}
+
+void TrailRenderer::Record(float now) {
+  size_t expired = 0;
+  while (expired < points_.size() && now - points_[expired].time > time) ++expired;
+  if (expired > 0) points_.erase(points_.begin(), points_.begin() + static_cast<long>(expired));
+  if (!emitting) return;
+  const Vector3 p = transform()->position();
+  if (points_.empty() ||
+      Vector3::SqrDistance(points_.back().position, p) >= minVertexDistance * minVertexDistance)
+    points_.push_back({p, now});
+}
+
+Bounds TrailRenderer::bounds() const {
+  std::vector<Vector3> pts;
+  pts.reserve(points_.size() + 1);
+  for (const auto& p : points_) pts.push_back(p.position);
+  pts.push_back(transform()->position());
+  Bounds b = BoundsOfPoints(pts);
+  b.Expand(std::max(startWidth, endWidth));
+  return b;
+}
+
+void TrailRenderer::OnEnable() {
+  Renderer::OnEnable();
+  RenderRegistry::Add(*this);
+}
+
+void TrailRenderer::OnDisable() {
+  Renderer::OnDisable();
+  RenderRegistry::Remove(*this);
+  points_.clear();
+}
+
+}  // namespace sc
