@@ -155,8 +155,14 @@ class Walkers {
   std::vector<NavMeshAgent*> agents_;
 };
 
-double TimeFrames(int agents, int frames, double* allocsPerFrame) {
+// A clean engine with the city's mesh (a reset drops every mesh with the objects).
+void FreshCity() {
   Engine::Reset();
+  NavMesh::Build(NavMeshBuildSettings{}, City(static_cast<int>(kCity / kPitch)));
+}
+
+double TimeFrames(int agents, int frames, double* allocsPerFrame) {
+  FreshCity();
   Walkers walkers(agents);
   for (int i = 0; i < 30; ++i) walkers.Frame();  // paths planned, crowd at steady state
   const uint64_t allocsBefore = bench::AllocationCount();
@@ -170,12 +176,11 @@ double TimeFrames(int agents, int frames, double* allocsPerFrame) {
 void BM_Crowd100(benchmark::State& state) {
   Log::echo(false);
   Random::InitState(11);
-  NavMesh::Build(NavMeshBuildSettings{}, City(static_cast<int>(kCity / kPitch)));
   double allocsTen = 0, allocsEmpty = 0;
   const double ten = TimeFrames(10, 300, &allocsTen);
   const double empty = TimeFrames(0, 300, &allocsEmpty);
 
-  Engine::Reset();
+  FreshCity();
   Walkers walkers(100);
   for (int i = 0; i < 30; ++i) walkers.Frame();
   const uint64_t allocsBefore = bench::AllocationCount();

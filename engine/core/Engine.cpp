@@ -131,7 +131,7 @@ void RunHooks(int kind, const char* hookName, Call call) {
 
 void SortSystems() {
   auto& st = detail::Engine();
-  if (st.systemsSorted) return;
+  if (st.systemsSorted || st.systemPasses > 0) return;  // never reorder under a running pass
   std::stable_sort(st.systems.begin(), st.systems.end(),
                    [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
   st.systemsSorted = true;
@@ -141,16 +141,21 @@ template <class F>
 void ForSystems(F&& f) {
   auto& st = detail::Engine();
   SortSystems();
-  // A system may remove itself while called.
-  auto systems = st.systems;
-  for (EngineSystem* s : systems)
-    if (std::find(st.systems.begin(), st.systems.end(), s) != st.systems.end()) {
-      try {
-        f(s);
-      } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in an engine system: ") + e.what());
-      }
+  // Systems may be added or removed while called: removal leaves a hole (compacted after the
+  // outermost pass), additions wait for the next pass. No copy: this runs several times a frame.
+  ++st.systemPasses;
+  const size_t n = st.systems.size();
+  for (size_t i = 0; i < n; ++i) {
+    EngineSystem* s = st.systems[i];
+    if (!s) continue;
+    try {
+      f(s);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Exception in an engine system: ") + e.what());
     }
+  }
+  if (--st.systemPasses == 0)
+    st.systems.erase(std::remove(st.systems.begin(), st.systems.end(), nullptr), st.systems.end());
 }
 
 void ProcessDestroys() {
@@ -231,8 +236,11 @@ void Engine::AddSystem(EngineSystem* system) {
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
-  auto& s = detail::Engine().systems;
-  s.erase(std::remove(s.begin(), s.end(), system), s.end());
+  auto& st = detail::Engine();
+  if (st.systemPasses > 0)
+    std::replace(st.systems.begin(), st.systems.end(), system, static_cast<EngineSystem*>(nullptr));
+  else
+    st.systems.erase(std::remove(st.systems.begin(), st.systems.end(), system), st.systems.end());
 }
 
 namespace {

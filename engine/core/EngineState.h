@@ -43,6 +43,7 @@ struct EngineState {
   double fixedAccumulator = 0;
   bool paused = false;
   bool systemsSorted = true;
+  int systemPasses = 0;  // nesting depth of calls into the systems
 };
 
 EngineState& Engine();

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
@@ -186,6 +187,29 @@ TEST_F(LifecycleTest, InstantiateWakesCopyOnceComplete) {
   EXPECT_TRUE(Take().empty());  // inactive original: inactive copy
   copy->SetActive(true);
   EXPECT_EQ(Take(), (Calls{"t(Clone).Awake", "t(Clone).OnEnable", "k.Awake", "k.OnEnable"}));
+}
+
+struct CountingSystem : EngineSystem {
+  int order_ = 0;
+  bool removeSelf = false;
+  int ends = 0;
+  int order() const override { return order_; }
+  void EndFrame() override {
+    ++ends;
+    if (removeSelf) Engine::RemoveSystem(this);
+  }
+};
+
+TEST_F(LifecycleTest, SystemsRunInOrderAndMayLeaveDuringAPass) {
+  CountingSystem first, second;
+  first.order_ = -1;
+  first.removeSelf = true;
+  Engine::AddSystem(&second);
+  Engine::AddSystem(&first);
+  Frames(3);
+  EXPECT_EQ(first.ends, 1);
+  EXPECT_EQ(second.ends, 3);  // the hole left by `first` did not skip it
+  Engine::RemoveSystem(&second);
 }
 
 class Waiter : public Behaviour {
