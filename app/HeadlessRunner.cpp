@@ -1,8 +1,11 @@
 #include "app/HeadlessRunner.h"
 
 #include <chrono>
+#include <random>
+#include <cstdio>
 #include <cstdlib>
 
+#include "app/Autoplay.h"
 #include "content/Content.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -26,6 +29,24 @@ bool ParseNumber(const std::string& text, double& value) {
 
 }  // namespace
 
+const char* UsageText() {
+  return "usage: shiftcity [options]\n"
+         "  --headless          no window, no GL, no sound: fixed steps as fast as possible\n"
+         "  --autoplay          a scripted player drives the game (window or headless)\n"
+         "  --scene NAME        the first scene (default: the content's first scene)\n"
+         "  --frames N          stop after N frames (headless default 600)\n"
+         "  --seconds S         stop after S seconds of game time\n"
+         "  --screenshot FILE   render the frames, write FILE as PNG, exit (default 30 frames)\n"
+         "  --size WxH          window size in pixels (default 1280x720)\n"
+         "  --fullscreen        fill the screen\n"
+         "  --mute              no sound\n"
+         "  --no-vsync          do not wait for the display between frames\n"
+         "  --show-help         start with the controls overlay shown (F1 toggles it)\n"
+         "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10)\n"
+         "  --save DIR          the save folder\n"
+         "  --seed N            repeatable random sequences\n";
+}
+
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
                                                 std::string& error) {
   RunnerOptions o;
@@ -41,8 +62,47 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     };
     std::string v;
     double number = 0;
-    if (a == "--headless" || a == "--autoplay") {
-      continue;  // this build always runs headless
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--mute") {
+      o.mute = true;
+    } else if (a == "--no-vsync") {
+      o.vsync = false;
+    } else if (a == "--show-help") {
+      o.showHelp = true;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = v;
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0, extra = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
+          w < 64 || h < 64 || w > 16384 || h > 16384) {
+        error = "--size needs WIDTHxHEIGHT (64..16384 each), not '" + v + "'";
+        return std::nullopt;
+      }
+      o.width = w;
+      o.height = h;
+    } else if (a == "--tap") {
+      if (!value(v)) return std::nullopt;
+      auto at = v.rfind('@');
+      o.tapObject = v.substr(0, at);
+      if (at != std::string::npos) {
+        if (!ParseNumber(v.substr(at + 1), number) || number < 0) {
+          error = "--tap needs NAME or NAME@FRAME, not '" + v + "'";
+          return std::nullopt;
+        }
+        o.tapFrame = static_cast<int>(number);
+      }
+      if (o.tapObject.empty()) {
+        error = "--tap needs the name of a UI object";
+        return std::nullopt;
+      }
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--frames" || a == "--seconds" || a == "--seed") {
@@ -66,12 +126,19 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     error = "give --frames or --seconds, not both";
     return std::nullopt;
   }
+  if (o.headless && o.screenshot) {
+    error = "--screenshot needs the window; it cannot be combined with --headless";
+    return std::nullopt;
+  }
   return o;
 }
 
-int RunHeadless(const RunnerOptions& options, std::ostream& out) {
+bool StartGame(const RunnerOptions& options, std::ostream& out) {
   content::RegisterAll();
-  if (options.randomState) Random::InitState(*options.randomState);
+  // Without --seed every run plays differently; the app is the one place that may read the
+  // wall clock for it.
+  Random::InitState(options.randomState.value_or(static_cast<uint32_t>(
+      std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device{}())));
 
   if (options.memoryStore) {
     KeyValueStore::SetCurrent(std::make_unique<MemoryStore>());
@@ -86,25 +153,39 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
   std::string scene = options.scene.empty() ? content::FirstScene() : options.scene;
   if (!SceneManager::LoadSceneAsync(scene)) {
     out << "error: no scene named '" << scene << "'\n";
-    return 1;
+    return false;
   }
+  return true;
+}
 
-  int frames = options.frames.value_or(600);
-  if (options.seconds) frames = static_cast<int>(*options.seconds / options.frameSeconds + 0.5);
-
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) Engine::Tick(options.frameSeconds);
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+void FinishGame(int frames, double wallSeconds, std::ostream& out) {
   double simulated = Time::unscaledTimeAsDouble();
   std::string active = SceneManager::GetActiveScene().name();
   Engine::Shutdown();
 
   out << "frames: " << frames << "\n";
   out << "simulated_s: " << simulated << "\n";
-  out << "wall_s: " << wall << "\n";
-  out << "speed_ratio: " << (wall > 0 ? simulated / wall : 0.0) << "\n";
+  out << "wall_s: " << wallSeconds << "\n";
+  out << "speed_ratio: " << (wallSeconds > 0 ? simulated / wallSeconds : 0.0) << "\n";
   out << "scene: " << active << "\n";
   out << "log_errors: " << Log::errorCount() << "\n";
+}
+
+int RunHeadless(const RunnerOptions& options, std::ostream& out) {
+  if (!StartGame(options, out)) return 1;
+
+  int frames = options.frames.value_or(600);
+  if (options.seconds) frames = static_cast<int>(*options.seconds / options.frameSeconds + 0.5);
+
+  Autoplay driver(options);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    driver.BeforeFrame(i);
+    Engine::Tick(options.frameSeconds);
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  driver.Finish();
+  FinishGame(frames, wall, out);
   return 0;
 }
 

@@ -12,14 +12,30 @@
 namespace sc::app {
 
 struct RunnerOptions {
-  std::string scene;              // empty: the content's first scene
-  std::optional<int> frames;      // one of frames / seconds; default 600 frames
+  std::string scene;          // empty: the content's first scene
+  std::optional<int> frames;  // one of frames / seconds; default 600 frames
   std::optional<double> seconds;
   double frameSeconds = 1.0 / 60.0;
   std::optional<std::filesystem::path> saveFolder;
   std::optional<uint32_t> randomState;
-  bool memoryStore = false;       // tests: nothing written to disk
+  bool memoryStore = false;  // tests: nothing written to disk
+  bool headless = false;     // no window, no GL, no sound
+  bool autoplay = false;     // a scripted player drives the input
+  // Desktop only. Without --frames/--seconds the window runs until it is closed.
+  std::optional<std::filesystem::path> screenshot;  // write a PNG after the last frame, exit
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  bool mute = false;
+  bool vsync = true;
+  bool showHelp = false;  // start with the controls overlay shown (F1 toggles it)
+  // Taps the UI object of this name (the centre of its screen rectangle) at frame `tapFrame`,
+  // through the same path a finger takes; scripts and tests use it.
+  std::string tapObject;
+  int tapFrame = 10;
 };
+
+// The usage text printed by --help.
+const char* UsageText();
 
 // Parses the runner's options; on a bad option returns nullopt and writes why to `error`.
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
@@ -27,5 +43,11 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
 
 // Runs and returns the process exit code (0, or 1 when the scene could not be loaded).
 int RunHeadless(const RunnerOptions& options, std::ostream& out);
+
+// The parts both loops share. StartGame registers the content, opens the save store and asks
+// for the first scene (false, with a line on `out`, when there is no such scene); FinishGame
+// shuts the engine down and prints the summary lines.
+bool StartGame(const RunnerOptions& options, std::ostream& out);
+void FinishGame(int frames, double wallSeconds, std::ostream& out);
 
 }  // namespace sc::app

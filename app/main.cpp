@@ -1,25 +1,26 @@
-// shiftcity: the game. This build plays headless (the desktop window comes with its own
-// renderer); see --help.
+// shiftcity: the game. A window with the GL renderer by default; --headless plays the same
+// loop without window, GL or sound. See --help.
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/DesktopApp.h"
 #include "app/HeadlessRunner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   for (auto& a : args) {
     if (a == "--help" || a == "-h") {
-      std::cout << "usage: shiftcity [--headless] [--scene NAME] [--frames N | --seconds S]\n"
-                   "                 [--save DIR] [--seed N]\n";
+      std::cout << sc::app::UsageText();
       return 0;
     }
   }
   std::string error;
   auto options = sc::app::ParseRunnerOptions(args, error);
   if (!options) {
-    std::cerr << "shiftcity: " << error << "\n";
+    std::cerr << "shiftcity: " << error << "\n" << sc::app::UsageText();
     return 2;
   }
-  return sc::app::RunHeadless(*options, std::cout);
+  if (options->headless) return sc::app::RunHeadless(*options, std::cout);
+  return sc::app::RunDesktop(*options, std::cout);
 }

@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Plays the game: installs what is missing, builds, and starts shiftcity. Until the desktop
-# window lands this runs the headless game loop on the demo scene and prints its summary.
-# Extra arguments go to the game, e.g. scripts/play.sh --seconds 60
+# Plays the game: installs what is missing, builds, and starts shiftcity - in a window where
+# there is a display ($DISPLAY or $WAYLAND_DISPLAY), else the headless loop with the scripted
+# player (--headless --autoplay), which prints a summary.
+# Extra arguments go to the game, e.g. scripts/play.sh --fullscreen, scripts/play.sh --seconds 60
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 bash scripts/build.sh
-exec "${SC_BUILD_DIR:-build}/bin/shiftcity" --headless --autoplay "$@"
+game="${SC_BUILD_DIR:-build}/bin/shiftcity"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  status=0
+  "$game" "$@" || status=$?
+  # 77: the display would not give a window or a GL context.
+  [ "$status" -eq 77 ] || exit "$status"
+  echo "play: no window on this display; running the headless game instead"
+else
+  echo "play: no display; running the headless game with the scripted player"
+fi
+exec "$game" --headless --autoplay "$@"

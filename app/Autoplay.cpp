@@ -1,0 +1,103 @@
+#include "app/Autoplay.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+
+namespace sc::app {
+namespace {
+
+// Pointer ids of the scripted fingers, well above what a real screen hands out.
+constexpr int kTapPointer = 90;
+constexpr int kAutoplayPointer = 91;
+
+bool ScreenCentreOf(GameObject* obj, Vector2& centre) {
+  if (!obj || !obj->activeInHierarchy()) return false;
+  auto* rt = obj->GetComponent<RectTransform>();
+  if (!rt) return false;
+  Rect r = rt->screenRect();
+  centre = Vector2{r.x + r.width / 2, r.y + r.height / 2};
+  return true;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(const RunnerOptions& options)
+    : autoplay_(options.autoplay),
+      tapObject_(options.tapObject),
+      tapFrame_(options.tapObject.empty() ? -1 : options.tapFrame),
+      source_(Input::NewSourceId()) {}
+
+Autoplay::~Autoplay() { Finish(); }
+
+void Autoplay::Press(int pointer, Vector2 at, int frame) {
+  Input::PointerDown(pointer, at);
+  held_.push_back(Held{pointer, at, frame + 2});
+}
+
+void Autoplay::BeforeFrame(int frame) {
+  // Fingers go up two frames after they went down: one frame shows the press, the next the
+  // release, as a quick real tap does.
+  for (size_t i = 0; i < held_.size();) {
+    if (held_[i].releaseFrame <= frame) {
+      Input::PointerUp(held_[i].pointer, held_[i].at);
+      held_.erase(held_.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (frame == tapFrame_) {
+    Vector2 centre;
+    if (ScreenCentreOf(GameObject::Find(tapObject_), centre)) {
+      Press(kTapPointer, centre, frame);
+      ++taps_;
+    } else {
+      Log::Warning("--tap: no active UI object named '" + tapObject_ + "' at frame " +
+                   std::to_string(frame));
+    }
+  }
+  if (!autoplay_) return;
+
+  // A player who drives in long curves, fires now and then, switches shape every few
+  // seconds and presses one of the on-screen buttons from time to time.
+  const double t = frame / 60.0;
+  Input::SetAxisValue(source_, "Vertical", static_cast<float>(0.75 + 0.25 * std::sin(t * 0.7)));
+  Input::SetAxisValue(source_, "Horizontal", static_cast<float>(std::sin(t * 0.45)));
+  Input::SetAxisValue(source_, "Mouse X", static_cast<float>(0.2 * std::sin(t * 0.3)));
+  const bool fire = std::fmod(t, 3.0) < 0.2;
+  const bool switchShape = std::fmod(t + 1.5, 7.0) < 0.1;
+  for (auto [axis, on] : {std::pair{"Fire1", fire}, std::pair{"Fire2", switchShape}}) {
+    if (on) {
+      Input::SetAxisValue(source_, axis, 1);
+    } else if (Input::SourceValue(source_, axis) != 0) {
+      Input::ReleaseAxis(source_, axis);
+    }
+  }
+  if (frame > 0 && frame % 300 == 150) {
+    // Every five seconds: the next button of the scene, round robin.
+    std::vector<Button*> buttons;
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) {
+      for (Button* b : root->GetComponentsInChildren<Button>()) buttons.push_back(b);
+    }
+    if (!buttons.empty()) {
+      Vector2 centre;
+      if (ScreenCentreOf(buttons[nextButton_++ % buttons.size()]->gameObject(), centre))
+        Press(kAutoplayPointer, centre, frame);
+    }
+  }
+}
+
+void Autoplay::Finish() {
+  for (const Held& h : held_) Input::PointerUp(h.pointer, h.at);
+  held_.clear();
+  Input::ReleaseSource(source_);
+}
+
+}  // namespace sc::app

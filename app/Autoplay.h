@@ -1,0 +1,43 @@
+#pragma once
+// A scripted player for --autoplay and --tap: before each frame it feeds the same input path
+// a finger, a keyboard or a gamepad takes (named axes, pointer presses on UI objects), so
+// autoplay exercises exactly what a player can do.
+#include <string>
+#include <vector>
+
+#include "app/HeadlessRunner.h"
+#include "engine/math/Math.h"
+
+namespace sc::app {
+
+class Autoplay {
+ public:
+  explicit Autoplay(const RunnerOptions& options);
+  ~Autoplay();
+  Autoplay(const Autoplay&) = delete;
+  Autoplay& operator=(const Autoplay&) = delete;
+
+  // Call before Engine::Tick of frame `frame` (0 = the first).
+  void BeforeFrame(int frame);
+  // Lets go of everything still held.
+  void Finish();
+  int taps() const { return taps_; }
+
+ private:
+  struct Held {
+    int pointer;
+    Vector2 at;
+    int releaseFrame;
+  };
+  void Press(int pointer, Vector2 at, int frame);
+
+  bool autoplay_ = false;
+  std::string tapObject_;
+  int tapFrame_ = -1;
+  int taps_ = 0;
+  int source_ = 0;
+  size_t nextButton_ = 0;
+  std::vector<Held> held_;
+};
+
+}  // namespace sc::app

@@ -1,0 +1,173 @@
+// End to end: the real game binary renders the demo scene under a virtual X server (Xvfb with
+// Mesa's software GL) and the written PNG is checked. Skipped, with the reason, where no X
+// server or no GL context can be had; on CI both exist.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/DemoScene.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
+namespace sc::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The exit code shiftcity uses when it cannot open a window or a GL context.
+constexpr int kNoDisplayExit = 77;
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  const unsigned char* At(int x, int y) const {
+    return &rgb[(static_cast<size_t>(y) * width + x) * 3];
+  }
+};
+
+bool LoadPng(const fs::path& file, Image& image) {
+  int channels = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &image.width, &image.height, &channels, 3);
+  if (!data) return false;
+  image.rgb.assign(data, data + static_cast<size_t>(image.width) * image.height * 3);
+  stbi_image_free(data);
+  return true;
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(SC_TEST_OUTPUT_DIR) /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "xvfb-run is not installed (package xvfb); cannot start an X server";
+  }
+
+  // Runs shiftcity under xvfb-run writing `png`; false (with skipped_ set) when no display or
+  // GL context could be had.
+  bool Run(const std::string& name, const fs::path& png, const std::string& extra, int& code,
+           std::string& output) {
+    fs::path log = dir_ / (name + ".log");
+    // Under AddressSanitizer the child's leak check is off: the X, D-Bus and Mesa libraries
+    // leave a few allocations behind when the GL driver is unloaded at exit, in code that is not
+    // ours (the app's own code is leak-checked through app_tests).
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string sanitizer = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
+    std::string command = sanitizer +
+                          "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 1280x720x24\" '" +
+                          std::string(SC_SHIFTCITY_PATH) + "' --scene Demo --screenshot '" +
+                          png.string() + "' --frames 30 --size 1280x720 --seed 7 --save '" +
+                          (dir_ / "save").string() + "' " + extra + " >'" + log.string() + "' 2>&1";
+    // A virtual X server that fails to start (a display number taken meanwhile) gets two
+    // more tries before the test gives up and skips.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      int status = std::system(command.c_str());
+      code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      output = ReadText(log);
+      if (code == 0 || output.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    if (code == kNoDisplayExit) {
+      skipped_ = "no GL context under Xvfb: " + output;
+      return false;
+    }
+    if (code != 0 && output.find("Xvfb failed to start") != std::string::npos) {
+      skipped_ = "Xvfb could not start: " + output;
+      return false;
+    }
+    return true;
+  }
+
+  bool Shoot(const std::string& name, const std::string& extra, Image& image) {
+    fs::path png = dir_ / (name + ".png");
+    int code = -1;
+    std::string output;
+    if (!Run(name, png, extra, code, output)) return false;
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_TRUE(LoadPng(png, image)) << "no readable PNG at " << png << "\n" << output;
+    return !image.rgb.empty();
+  }
+
+  fs::path dir_;
+  std::string skipped_;
+};
+
+TEST_F(ScreenshotTest, DemoSceneIsDrawnWithItsUi) {
+  Image image;
+  if (!Shoot("demo", "", image)) {
+    if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+    return;
+  }
+  ASSERT_EQ(image.width, 1280);
+  ASSERT_EQ(image.height, 720);
+
+  // Not blank: the sky, the ground and the buildings give the picture a spread of values.
+  double sum = 0, sumSquares = 0;
+  const size_t n = image.rgb.size();
+  for (unsigned char c : image.rgb) {
+    sum += c;
+    sumSquares += double(c) * c;
+  }
+  double mean = sum / n;
+  double variance = sumSquares / n - mean * mean;
+  EXPECT_GT(variance, 200.0) << "mean " << mean;
+
+  // The button's face, at its place, in its colour (the untouched button is not tinted).
+  const Rect r = content::demo::kButtonRect;
+  const Color c = content::demo::kButtonColor;
+  const unsigned char* p =
+      image.At(static_cast<int>(r.x + 12), static_cast<int>(r.y + r.height / 2));
+  EXPECT_NEAR(p[0], c.r * 255, 12) << "red";
+  EXPECT_NEAR(p[1], c.g * 255, 12) << "green";
+  EXPECT_NEAR(p[2], c.b * 255, 12) << "blue";
+}
+
+TEST_F(ScreenshotTest, TapOnTheButtonChangesTheLabel) {
+  Image before, after;
+  if (!Shoot("before", "", before) ||
+      !Shoot("after", std::string("--tap ") + content::demo::kButtonName + "@10", after)) {
+    if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+    return;
+  }
+  ASSERT_EQ(before.width, after.width);
+  ASSERT_EQ(before.height, after.height);
+  const Rect r = content::demo::kLabelRect;
+  int changed = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+      const unsigned char* a = before.At(x, y);
+      const unsigned char* b = after.At(x, y);
+      if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++changed;
+    }
+  }
+  EXPECT_GT(changed, 20) << "the label looks the same after the tap";
+}
+
+TEST_F(ScreenshotTest, AnUnwritableFileIsAClearErrorAndLeavesNothingBehind) {
+  const fs::path png = dir_ / "no-such-folder" / "shot.png";
+  int code = -1;
+  std::string output;
+  if (!Run("unwritable", png, "", code, output)) GTEST_SKIP() << skipped_;
+  EXPECT_EQ(code, 1) << output;
+  EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+}
+
+}  // namespace
+}  // namespace sc::app

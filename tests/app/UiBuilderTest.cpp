@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "app/platform/FontAtlas.h"
+#include "app/platform/UiBuilder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sc::app {
+namespace {
+
+class UiBuilderTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Canvas::screenSize(Vector2{1280, 720});
+    GameObject* c = GameObject::Create("Canvas");
+    canvas_ = c->AddComponent<Canvas>();
+    canvas_->referenceResolution = Vector2{1280, 720};
+  }
+  // An image whose rectangle's top-left corner is (x, y) pixels from the top left.
+  Image* AddImage(Transform* parent, float x, float y, float w, float h, Color c) {
+    GameObject* obj = GameObject::Create("Image", parent);
+    obj->AddComponent<RectTransform>()->SetAnchored(Vector2{0, 1}, Vector2{x, -y}, Vector2{w, h},
+                                                    Vector2{0, 1});
+    auto* image = obj->AddComponent<Image>();
+    image->color(c);
+    return image;
+  }
+  UiFrame Build(FontAtlas* font = nullptr) {
+    UiFrame ui;
+    UiBuilder builder(font);
+    builder.Build(ui, 1280, 720);
+    return ui;
+  }
+  // Colour of the first vertex of the quad that starts at index `i` of the command.
+  static const UiVertex& First(const UiFrame& ui, const UiCommand& c) {
+    return ui.vertices[ui.indices[c.firstIndex]];
+  }
+  Canvas* canvas_ = nullptr;
+};
+
+TEST_F(UiBuilderTest, ImagesLandAtTheirScreenRectanglesInHierarchyOrder) {
+  Image* back = AddImage(canvas_->transform(), 100, 50, 200, 80, Color::red());
+  AddImage(back->transform(), 0, 0, 50, 50, Color::green());  // a child: drawn over its parent
+  AddImage(canvas_->transform(), 400, 50, 10, 10, Color::blue());
+  UiFrame ui = Build();
+  ASSERT_EQ(ui.vertices.size(), 12u);
+  // Top-left origin: the first quad spans x 100..300, y 50..130.
+  EXPECT_FLOAT_EQ(ui.vertices[0].x, 100);
+  EXPECT_FLOAT_EQ(ui.vertices[0].y, 50);
+  EXPECT_FLOAT_EQ(ui.vertices[2].x, 300);
+  EXPECT_FLOAT_EQ(ui.vertices[2].y, 130);
+  EXPECT_EQ(ui.vertices[0].color, Color32(255, 0, 0, 255));
+  EXPECT_EQ(ui.vertices[4].color, Color32(0, 255, 0, 255));
+  EXPECT_EQ(ui.vertices[8].color, Color32(0, 0, 255, 255));
+}
+
+TEST_F(UiBuilderTest, MasksClipTheirSubtreeAndGroupsFadeIt) {
+  Image* viewport = AddImage(canvas_->transform(), 100, 100, 200, 100, Color::white());
+  viewport->gameObject()->AddComponent<RectMask>();
+  AddImage(viewport->transform(), 150, 0, 200, 50, Color::red());  // sticks out to the right
+  Image* faded = AddImage(canvas_->transform(), 0, 0, 10, 10, Color::white());
+  faded->gameObject()->AddComponent<CanvasGroup>()->alpha(0.5f);
+  Image* hidden = AddImage(canvas_->transform(), 20, 0, 10, 10, Color::white());
+  hidden->gameObject()->AddComponent<CanvasGroup>()->alpha(0);
+  Image* off = AddImage(canvas_->transform(), 40, 0, 10, 10, Color::white());
+  off->gameObject()->SetActive(false);
+
+  UiFrame ui = Build();
+  const UiCommand* clipped = nullptr;
+  for (const UiCommand& c : ui.commands)
+    if (c.clip && c.indexCount) clipped = &c;
+  ASSERT_NE(clipped, nullptr);
+  EXPECT_EQ(clipped->clipX, 100);
+  EXPECT_EQ(clipped->clipY, 100);
+  EXPECT_EQ(clipped->clipWidth, 200);
+  EXPECT_EQ(clipped->clipHeight, 100);
+  EXPECT_EQ(First(ui, *clipped).color, Color32(255, 0, 0, 255));
+  // The viewport, the clipped child and the half-transparent image; nothing for the others.
+  EXPECT_EQ(ui.vertices.size(), 12u);
+  EXPECT_EQ(ui.vertices.back().color.a, 128);
+}
+
+TEST_F(UiBuilderTest, ButtonTintAndFillAmountShowInTheGeometry) {
+  Image* face = AddImage(canvas_->transform(), 0, 0, 100, 40, Color::white());
+  auto* button = face->gameObject()->AddComponent<Button>();
+  button->targetGraphic(face);
+  button->interactable(false);  // tinted with the disabled colour
+  Image* bar = AddImage(canvas_->transform(), 0, 100, 200, 20, Color::green());
+  bar->imageType(Image::Type::Filled);
+  bar->fillMethod(Image::FillMethod::Horizontal);
+  bar->fillAmount(0.25f);
+  UiFrame ui = Build();
+  ASSERT_EQ(ui.vertices.size(), 8u);
+  const Color disabled = button->colors().disabledColor;
+  EXPECT_NEAR(ui.vertices[0].color.r, disabled.r * 255, 1.5f);
+  EXPECT_NEAR(ui.vertices[0].color.a, disabled.a * 255, 1.5f);
+  EXPECT_FLOAT_EQ(ui.vertices[6].x - ui.vertices[4].x, 50) << "a quarter of 200";
+}
+
+TEST_F(UiBuilderTest, LabelsAreScaledWithTheCanvas) {
+  std::string error;
+  auto font = FontAtlas::LoadDefault(error);
+  if (!font) GTEST_SKIP() << error;
+  GameObject* obj = GameObject::Create("Label", canvas_->transform());
+  obj->AddComponent<RectTransform>()->SetAnchored(Vector2{0, 1}, Vector2{0, 0}, Vector2{600, 100},
+                                                  Vector2{0, 1});
+  auto* text = obj->AddComponent<Text>();
+  text->text("HH");
+  text->fontSize(40);
+  text->alignment(TextAnchor::UpperLeft);
+  auto glyphHeight = [&](int width, int height) {
+    Canvas::screenSize(Vector2{float(width), float(height)});
+    UiFrame ui;
+    UiBuilder(font.get()).Build(ui, width, height);
+    EXPECT_EQ(ui.vertices.size(), 8u);
+    return ui.vertices.size() >= 4 ? ui.vertices[2].y - ui.vertices[0].y : 0.f;
+  };
+  const float normal = glyphHeight(1280, 720);
+  const float doubled = glyphHeight(2560, 1440);
+  EXPECT_GT(normal, 20);
+  EXPECT_NEAR(doubled, normal * 2, 3);
+}
+
+TEST_F(UiBuilderTest, RichTextRunsKeepTheirColoursAndWeights) {
+  std::string error;
+  auto font = FontAtlas::LoadDefault(error);
+  if (!font) GTEST_SKIP() << error;
+  GameObject* obj = GameObject::Create("Label", canvas_->transform());
+  obj->AddComponent<RectTransform>()->SetAnchored(Vector2{0, 1}, Vector2{0, 0}, Vector2{600, 100},
+                                                  Vector2{0, 1});
+  auto* text = obj->AddComponent<RichText>();
+  text->text("<color=#FF0000>R</color><b>B</b>W");
+  text->fontSize(30);
+  text->alignment(TextAnchor::UpperLeft);
+  UiFrame ui;
+  UiBuilder(font.get()).Build(ui, 1280, 720);
+  ASSERT_EQ(ui.vertices.size(), 12u) << "three glyphs, no tags";
+  EXPECT_EQ(ui.vertices[0].color, Color32(255, 0, 0, 255));
+  EXPECT_EQ(ui.vertices[4].color, Color32(255, 255, 255, 255));
+  EXPECT_EQ(ui.vertices[8].color, Color32(255, 255, 255, 255));
+  // The bold B comes from the bold face: wider than the regular one.
+  const float boldWidth = ui.vertices[6].x - ui.vertices[4].x;
+  const Glyph& regular = font->GetGlyph('B', 30);
+  EXPECT_GT(boldWidth, regular.x1 - regular.x0);
+}
+
+}  // namespace
+}  // namespace sc::app
