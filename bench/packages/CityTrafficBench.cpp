@@ -36,12 +36,12 @@ constexpr int kSteps = 250;
 using Clock = std::chrono::steady_clock;
 
 // Turns its walker a little every step and sprints for a while every few seconds.
-class Wanderer : public Behaviour {
-  SC_OBJECT(Wanderer, Behaviour)
+class CityTrafficWanderer : public Behaviour {
+  SC_OBJECT(CityTrafficWanderer, Behaviour)
   Ref<ThirdPersonController> cc;
   float heading = 0.f;
   float turnRate = 20.f;
-  Wanderer() { UseHooks(kFixedUpdate); }
+  CityTrafficWanderer() { UseHooks(kFixedUpdate); }
   void FixedUpdate() override {
     heading += turnRate * Time::deltaTime();
     if (!cc) return;
@@ -81,7 +81,7 @@ void BuildCity(bool withPackages) {
       continue;
     }
     ThirdPersonController* cc = PackagePrefabs::CreateWalker("Walker", at);
-    auto* w = cc->gameObject()->AddComponent<Wanderer>();
+    auto* w = cc->gameObject()->AddComponent<CityTrafficWanderer>();
     w->cc = cc;
     w->heading = static_cast<float>(i) * 37.f;
     w->turnRate = 10.f + static_cast<float>(i % 5) * 6.f;

@@ -1,8 +1,8 @@
 #pragma once
 // A walking character: a capsule on a rotation-locked Rigidbody, moved each physics step toward
 // the requested direction at walking or sprinting speed, turned toward where it walks, held on
-// the ground or pulled down by its own gravity. Awake adds the capsule and the body when the
-// object has none.
+// the ground (floating 6 cm above it, out of contact) or pulled down by its own gravity. Awake
+// adds the capsule and the body when the object has none.
 //
 // Stamina: sprinting (requested, moving, on the ground, with stamina left) drains
 // staminaDrain per second; otherwise stamina recovers staminaRecovery per second once

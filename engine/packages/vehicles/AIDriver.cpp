@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/packages/vehicles/VehicleController.h"
 #include "engine/packages/vehicles/WaypointContainer.h"
 
@@ -14,6 +15,8 @@ constexpr float kMsToKmh = 3.6f;
 // How many waypoints ahead the driver looks for corners.
 constexpr int kLookAhead = 4;
 constexpr float kArrivalSpeed = 15.f;  // km/h at the last waypoint of an open route
+constexpr float kStuckTime = 2.f;      // s of full gas without moving that count as stuck
+constexpr float kBackOffTime = 1.5f;   // s of reversing to get free
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0.f, v.z}; }
 
@@ -32,6 +35,7 @@ void AIDriver::SetRoute(WaypointContainer* route) {
   waypoints = route;
   current_ = 0;
   completed_ = false;
+  stuckFor_ = backingOff_ = 0.f;
 }
 
 float AIDriver::CornerSpeed(float angle, float maximumSpeed, float minimumCornerSpeed) {
@@ -93,7 +97,25 @@ void AIDriver::Drive(VehicleController& car) {
   const Vector3 target = points[static_cast<size_t>(current_)];
   const Vector3 local = t->InverseTransformPoint(target);
   const float heading = std::atan2(local.x, local.z) * Mathf::Rad2Deg;
-  car.steerInput = Mathf::Clamp(heading / Mathf::Max(car.maxSteerAngle, 1.f), -1.f, 1.f);
+  const float steer = Mathf::Clamp(heading / Mathf::Max(car.maxSteerAngle, 1.f), -1.f, 1.f);
+
+  // Pushing against something without moving: back off for a moment, steering the other way
+  // (a held brake at a standstill reverses), then try again.
+  const float dt = Time::deltaTime();
+  if (backingOff_ > 0.f) {
+    backingOff_ -= dt;
+    car.gasInput = 0.f;
+    car.brakeInput = 1.f;
+    car.handbrakeInput = 0.f;
+    car.steerInput = -steer;
+    return;
+  }
+  stuckFor_ = car.gasInput > 0.5f && car.speed() < 2.f ? stuckFor_ + dt : 0.f;
+  if (stuckFor_ > kStuckTime) {
+    stuckFor_ = 0.f;
+    backingOff_ = kBackOffTime;
+  }
+  car.steerInput = steer;
 
   // The slowest speed any corner ahead allows from here, given how far it is; the last
   // waypoint of an open route is taken at arrival speed.

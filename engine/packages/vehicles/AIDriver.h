@@ -3,7 +3,8 @@
 // the current waypoint, keeps to maximumSpeed, and brakes ahead of corners so as to take each at
 // a speed that falls with the corner's angle. At the last waypoint it runs onComplete once and
 // brings the car to a stop (or, with loop, runs onComplete at the end of every lap and goes
-// round again). It drives only while its car has control; the car calls Drive each physics step.
+// round again). A car stuck against an obstacle backs off and tries again. It drives only while
+// its car has control; the car calls Drive each physics step.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -60,6 +61,8 @@ class AIDriver : public Behaviour {
   int current_ = 0;
   bool completed_ = false;
   float targetSpeed_ = 0.f;
+  float stuckFor_ = 0.f;    // s of gas without getting anywhere
+  float backingOff_ = 0.f;  // s left of reversing out
 };
 
 }  // namespace sc

@@ -262,8 +262,9 @@ void VehicleController::Apply(float dt) {
   }
   btRaycastVehicle& v = *p.vehicle;
 
-  // State as of the last step. The suspension's impulses come after Bullet integrates gravity, so the vertical velocity
-  // read between steps carries about g x dt even at rest: speed is measured in the car's plane.
+  // State as of the last step. The suspension's impulses come after Bullet integrates gravity, so
+  // the vertical velocity read between steps carries about g x dt even at rest: speed is measured
+  // in the car's plane.
   const Vector3 vel = rb.velocity();
   const Vector3 up = transform()->up();
   forwardSpeed_ = Vector3::Dot(vel, transform()->forward());

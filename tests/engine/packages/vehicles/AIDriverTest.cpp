@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/packages/vehicles/AIDriver.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
+#include "engine/packages/vehicles/AIDriver.h"
 #include "engine/packages/vehicles/VehicleController.h"
 #include "engine/packages/vehicles/WaypointContainer.h"
 #include "tests/engine/packages/PackagesFixture.h"
@@ -143,6 +143,19 @@ TEST_F(AIDriverTest, ACopyOfACarTemplateDrivesTheRouteItIsGiven) {
   for (int i = 0; i < 1000 && !copyDriver->completed(); ++i) Frames(1);
   EXPECT_EQ(done, 1);
   EXPECT_EQ(completions, 0);  // the fixture's own car was not given a route
+}
+
+TEST_F(AIDriverTest, BacksOffWhenStuckAgainstAWall) {
+  PackagePrefabs::CreateBlock("Wall", {0.f, 1.f, 6.f}, {30.f, 2.f, 1.f});
+  driver->SetRoute(PackagePrefabs::CreateRoute("Through", {{0, 0, 40}}));
+  float mostBackward = 0.f;
+  for (int i = 0; i < 400; ++i) {
+    Frames(1);
+    mostBackward = Mathf::Min(mostBackward, car->forwardSpeed());
+  }
+  EXPECT_LT(mostBackward, -1.f);  // it reversed away from the wall at least once
+  EXPECT_LT(car->transform()->position().z, 6.f);
+  EXPECT_GT(car->transform()->up().y, 0.9f);
 }
 
 TEST_F(AIDriverTest, WithoutARouteTheCarStaysParked) {
