@@ -52,6 +52,22 @@ TEST_F(PhysicsTest, RaycastReportsTheFirstHit) {
   EXPECT_FALSE(Physics::SphereCast(Vector3(0, 0, 12), 0.2f, Vector3::up(), hit, 10.f));
 }
 
+TEST_F(PhysicsTest, RayDistancesAreExactAnywhereOnATurnedBox) {
+  GameObject* slab = Box("Slab", Vector3(40, 0, 0), Vector3(4, 1, 4));
+  slab->transform()->rotation(Quaternion::Euler(0, 30, 0));
+  GameObject* crate = Box("Crate", Vector3(60, 0, 0), Vector3(4, 1, 4), true);
+  crate->transform()->rotation(Quaternion::Euler(0, 30, 0));
+  crate->GetComponent<Rigidbody>()->useGravity(false);
+  Frames(1);
+  for (float x : {40.f, 60.f})
+    for (float dx : {-1.3f, -0.4f, 0.f, 0.7f, 1.2f})
+      for (float dz : {-1.1f, 0.f, 0.9f}) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3(x + dx, 1.05f, dz), Vector3::down(), hit, 2.f));
+        EXPECT_NEAR(hit.distance, 0.55f, 1e-3f) << x + dx << "," << dz;
+      }
+}
+
 TEST_F(PhysicsTest, RaycastHonoursMasksAndTriggers) {
   using Q = QueryTriggerInteraction;
   struct Case {
