@@ -1,9 +1,9 @@
 #include "app/HeadlessRunner.h"
 
 #include <chrono>
-#include <random>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include "app/Autoplay.h"
 #include "content/Content.h"
@@ -17,6 +17,10 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
 #include "engine/services/SqliteStore.h"
+#include "engine/services/ads/AdsSimulatorSettings.h"
+#include "game/ads/Ads.h"
+#include "game/core/Core.h"
+#include "game/core/MainThreadQueue.h"
 
 namespace sc::app {
 namespace {
@@ -44,6 +48,7 @@ const char* UsageText() {
          "  --show-help         start with the controls overlay shown (F1 toggles it)\n"
          "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10)\n"
          "  --save DIR          the save folder\n"
+         "  --ads K=V,...       ad simulator settings (fill=0.5, online=0, ...)\n"
          "  --seed N            repeatable random sequences\n";
 }
 
@@ -114,6 +119,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       if (a == "--frames") o.frames = static_cast<int>(number);
       if (a == "--seconds") o.seconds = number;
       if (a == "--seed") o.randomState = static_cast<uint32_t>(number);
+    } else if (a == "--ads") {
+      if (!value(o.adsSettings)) return std::nullopt;
     } else if (a == "--save") {
       if (!value(v)) return std::nullopt;
       o.saveFolder = v;
@@ -149,6 +156,18 @@ bool StartGame(const RunnerOptions& options, std::ostream& out) {
     KeyValueStore::SetCurrent(std::make_unique<SqliteStore>(folder));
     Analytics::SetCurrent(std::make_unique<JsonlAnalytics>(folder / JsonlAnalytics::kFileName));
   }
+
+  // The game's start-up hooks, before the first scene: the job host, then the jobs that load
+  // the catalogue, start analytics and bring the ad networks up once a scene is there.
+  if (!options.adsSettings.empty()) {
+    if (auto error = AdsSimulatorSettings::Apply(options.adsSettings)) {
+      out << "error: --ads: " << *error << "\n";
+      return false;
+    }
+  }
+  MainThreadQueue::Init();
+  Core::StartUp();
+  Ads::InstallStartupHook();
 
   std::string scene = options.scene.empty() ? content::FirstScene() : options.scene;
   if (!SceneManager::LoadSceneAsync(scene)) {

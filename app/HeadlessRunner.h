@@ -18,6 +18,7 @@ struct RunnerOptions {
   double frameSeconds = 1.0 / 60.0;
   std::optional<std::filesystem::path> saveFolder;
   std::optional<uint32_t> randomState;
+  std::string adsSettings;   // --ads key=value,... for the ad network simulators
   bool memoryStore = false;  // tests: nothing written to disk
   bool headless = false;     // no window, no GL, no sound
   bool autoplay = false;     // a scripted player drives the input
