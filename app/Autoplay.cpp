@@ -65,14 +65,33 @@ void Autoplay::BeforeFrame(int frame) {
   }
   if (!autoplay_) return;
 
-  // A player who drives in long curves, fires now and then, switches shape every few
-  // seconds and presses one of the on-screen buttons from time to time.
+  // A player who drives in long curves with a boost now and then, switches to the other body
+  // (FIRE2) after eight seconds, walks and sprints (FIRE1 while moving), stands still and
+  // shoots (FIRE1 with the stick centred), walks on and switches back: a 16-second round that
+  // takes every path of a two-body scene. Every five seconds it also presses one of the
+  // on-screen buttons.
   const double t = frame / 60.0;
-  Input::SetAxisValue(source_, "Vertical", static_cast<float>(0.75 + 0.25 * std::sin(t * 0.7)));
-  Input::SetAxisValue(source_, "Horizontal", static_cast<float>(std::sin(t * 0.45)));
+  const double round = std::fmod(t, 16.0);
+  float vertical = 0, horizontal = 0;
+  bool fire = false;
+  if (round < 8.0) {  // driving
+    vertical = static_cast<float>(0.75 + 0.25 * std::sin(t * 0.7));
+    horizontal = static_cast<float>(std::sin(t * 0.45));
+    fire = std::fmod(t, 3.0) < 0.2;
+  } else if (round < 11.0) {  // walking, sprinting for the last part
+    vertical = 1;
+    horizontal = static_cast<float>(0.6 * std::sin(t * 0.9));
+    fire = round >= 9.0;
+  } else if (round < 14.0) {  // standing and shooting
+    fire = round >= 11.3;
+  } else {  // walking again
+    vertical = 0.8f;
+    horizontal = -0.5f;
+  }
+  Input::SetAxisValue(source_, "Vertical", vertical);
+  Input::SetAxisValue(source_, "Horizontal", horizontal);
   Input::SetAxisValue(source_, "Mouse X", static_cast<float>(0.2 * std::sin(t * 0.3)));
-  const bool fire = std::fmod(t, 3.0) < 0.2;
-  const bool switchShape = std::fmod(t + 1.5, 7.0) < 0.1;
+  const bool switchShape = (round >= 8.0 && round < 8.1) || round >= 15.9;
   for (auto [axis, on] : {std::pair{"Fire1", fire}, std::pair{"Fire2", switchShape}}) {
     if (on) {
       Input::SetAxisValue(source_, axis, 1);

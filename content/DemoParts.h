@@ -1,7 +1,8 @@
 #pragma once
 // The pieces of the demo scene (content/Demo*.cpp). The demo stands in for the game's scenes
-// until they exist: a small city block with physics bodies, a drivable box car, a walkable
-// box robot, a UI panel and the touch controls.
+// until they exist: a small city block with physics bodies, a car on the vehicle package, a
+// robot on the character package with a gun and target crates, a UI panel and the touch
+// controls.
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -31,11 +32,11 @@ AudioClipPtr BoostClip();
 
 // The world: ground, buildings, light, sky and fog, and the director that drops bodies.
 void BuildWorld();
-// The car and the robot stand-ins, the pilot that switches between them and the camera that
-// follows the one in use. Returns the pilot's object.
+// The car, the robot with its gun, the target crates, the pilot that switches between the two
+// bodies and the cameras that follow them. Returns the pilot's object.
 GameObject* BuildActors();
-// Names the label where the pilot says which body is in use.
-void SetPilotStatus(GameObject* pilot, Text* status);
+// Names the labels where the pilot says which body is in use and what FIRE1 does with it.
+void SetPilotStatus(GameObject* pilot, Text* status, Text* hint);
 // The UI panel (label, button, slider), the status line, the joystick and the two touch
 // buttons. `pilot` receives the slider's value.
 void BuildUi(GameObject* pilot);

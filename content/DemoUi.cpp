@@ -179,7 +179,9 @@ void BuildUi(GameObject* pilot) {
   GameObject* status =
       UiAt("txt_Status", root, Vector2{1, 1}, Vector2{-330, -34}, Vector2{620, 40});
   Text* statusText = Label(status, "", 22, TextAnchor::MiddleRight, Color(1, 1, 1, 0.95f));
-  SetPilotStatus(pilot, statusText);
+  GameObject* hint = UiAt("txt_Hint", root, Vector2{1, 1}, Vector2{-330, -68}, Vector2{620, 32});
+  Text* hintText = Label(hint, "", 19, TextAnchor::MiddleRight, Color(1, 0.9f, 0.6f, 0.95f));
+  SetPilotStatus(pilot, statusText, hintText);
 
   // Touch controls: the joystick bottom left, two buttons bottom right.
   GameObject* stick = UiAt("Joystick", root, Vector2{0, 0}, Vector2{170, 170}, Vector2{240, 240});
