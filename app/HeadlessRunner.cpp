@@ -18,9 +18,6 @@
 #include "engine/services/MemoryStore.h"
 #include "engine/services/SqliteStore.h"
 #include "engine/services/ads/AdsSimulatorSettings.h"
-#include "game/ads/Ads.h"
-#include "game/core/Core.h"
-#include "game/core/MainThreadQueue.h"
 
 namespace sc::app {
 namespace {
@@ -157,17 +154,14 @@ bool StartGame(const RunnerOptions& options, std::ostream& out) {
     Analytics::SetCurrent(std::make_unique<JsonlAnalytics>(folder / JsonlAnalytics::kFileName));
   }
 
-  // The game's start-up hooks, before the first scene: the job host, then the jobs that load
-  // the catalogue, start analytics and bring the ad networks up once a scene is there.
+  // The ad simulators' settings apply before the game's start-up hooks bring the networks up.
   if (!options.adsSettings.empty()) {
     if (auto error = AdsSimulatorSettings::Apply(options.adsSettings)) {
       out << "error: --ads: " << *error << "\n";
       return false;
     }
   }
-  MainThreadQueue::Init();
-  Core::StartUp();
-  Ads::InstallStartupHook();
+  content::InstallStartupHooks();
 
   std::string scene = options.scene.empty() ? content::FirstScene() : options.scene;
   if (!SceneManager::LoadSceneAsync(scene)) {

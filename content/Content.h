@@ -7,4 +7,9 @@ void RegisterAll();
 // The name of the scene a plain start opens.
 const char* FirstScene();
 
+// The game's start-up hooks, run once per process before the first scene loads: the job
+// host, then the jobs that load the catalogue and start analytics, bring the ad networks up
+// and create the sound manager once a scene is there.
+void InstallStartupHooks();
+
 }  // namespace sc::content

@@ -10,6 +10,7 @@
 
 #include "content/Content.h"
 #include "content/DemoParts.h"
+#include "content/GameScenes.h"
 #include "content/PlaygroundScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -177,6 +178,8 @@ void RegisterAll() {
   static bool done = false;
   if (done) return;
   done = true;
+  // The game's scenes first: their build positions are their SceneID values.
+  RegisterGameScenes();
   Resources::RegisterTemplate("Demo/Crate", &demo::BuildCrate);
   Resources::RegisterTemplate("Demo/Ball", &demo::BuildBall);
   SceneManager::AddToBuild(demo::kSceneName, &BuildDemo);

@@ -1,7 +1,13 @@
 #include "game/shapes/PlayerController.h"
 
-namespace sc {
+#include "engine/core/Transform.h"
+#include "engine/packages/character/Health.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/core/Manager.h"
+#include "game/modes/Mode.h"
+#include "game/ui/HUD.h"
 
+namespace sc {
 namespace {
 
 Ref<PlayerController>& Current() {
@@ -14,9 +20,69 @@ Ref<PlayerController>& Current() {
 PlayerController* PlayerController::Inst() { return Current().get(); }
 void PlayerController::Inst(PlayerController* controller) { Current() = controller; }
 
+Player* PlayerController::active() {
+  PlayerController* inst = Inst();
+  return inst ? dynamic_cast<Player*>(inst->_active.get()) : nullptr;
+}
+
+void PlayerController::Reflect(Reflector<PlayerController>& r) {
+  r.Method("UpdateStamina", &PlayerController::UpdateStamina);
+}
+
 void PlayerController::Awake() {
-  Behaviour::Awake();
+  TransformerController::Awake();
   Current() = this;
+}
+
+void PlayerController::Start() {
+  TransformerController::Start();
+  HUD* hud = HUD::Inst();
+  if (hud && hud->HealthBar && _active && _active->hc)
+    hud->HealthBar->maxValue(static_cast<float>(_active->hc->maxHealth));
+}
+
+void PlayerController::Intermediate() {
+  Manager* manager = Manager::Inst();
+  VirtualCamera* tc = manager ? manager->TransformationCam.get() : nullptr;
+  if (!tc) return;
+  if (Player* body = active()) {
+    Player::Associations* a = body->associations();
+    if (a && a->Cam) {
+      Transform* rig = a->Cam->transform();
+      tc->transform()->position(rig->position());
+      tc->transform()->rotation(rig->rotation());
+    }
+    tc->transform()->LookAt(*body->transform());
+  }
+  tc->gameObject()->SetActive(true);
+}
+
+void PlayerController::NotFound() {
+  if (_active) return;
+  shape = ShapeID::Robot;
+  for (const Ref<Transformer>& body : Shapes) {
+    if (body && body->shape() == ShapeID::Robot) {
+      _active = body;
+      break;
+    }
+  }
+}
+
+void PlayerController::UpdateHealth(float h) {
+  TransformerController::UpdateHealth(h);
+  HUD* hud = HUD::Inst();
+  if (hud && hud->HealthBar) hud->HealthBar->value(h);
+  sc::Health* hc = _active ? _active->hc.get() : nullptr;
+  if (hc && hc->currentHealth <= 0.f) {
+    hc->currentHealth = -1.f;
+    if (Player* body = active()) body->Dead();
+    if (Mode* mode = Mode::Inst()) mode->Failed();
+  }
+}
+
+void PlayerController::UpdateStamina(float s) {
+  HUD* hud = HUD::Inst();
+  if (hud && hud->StaminaBar) hud->StaminaBar->value(s);
 }
 
 }  // namespace sc

@@ -1,0 +1,36 @@
+#pragma once
+// The one menu object of every scene: the scene's panels and music. Before its first frame it
+// plays the music and opens the panels the loading screen's parameters name, in order.
+// MainMenu, Splash, InGame and RaceMenu are its kinds.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Behaviour.h"
+#include "game/ui/Panel.h"
+
+namespace sc {
+
+class InfoBar;
+
+class Menu : public Behaviour {
+  SC_OBJECT(Menu, Behaviour)
+
+  // Every panel of the scene; Panel::Get searches only this list.
+  std::vector<Ref<Panel>> panels;
+  AudioClipPtr Music;
+
+  static void Reflect(Reflector<Menu>& r) {
+    r.Field("panels", &Menu::panels).Field("Music", &Menu::Music);
+  }
+
+  // The current scene's menu (set when it is created); null once its scene is gone.
+  static Menu* Inst();
+  // The scene's information bar, registered by the bar itself.
+  static InfoBar* info();
+  static void info(InfoBar* bar);
+
+  void Awake() override;
+  void Start() override;
+};
+
+}  // namespace sc

@@ -1,0 +1,31 @@
+#include "game/modes/Mode.h"
+
+#include "engine/core/MainThread.h"
+#include "game/ui/Panel.h"
+
+namespace sc {
+namespace {
+
+Ref<Mode>& InstRef() {
+  static Ref<Mode> inst;
+  return inst;
+}
+
+}  // namespace
+
+Mode::ID Mode::current = Mode::ID::Career;
+
+Mode* Mode::Inst() { return InstRef().get(); }
+
+void Mode::Awake() { InstRef() = this; }
+
+void Mode::Failed() {
+  Panel::Open(Panel::ID::None);
+  // Real time: the failure screen follows even while the game is paused.
+  Ref<Mode> self(this);
+  MainThread::After(4.0, [self] {
+    if (self) Panel::Open(Panel::ID::Fail);
+  });
+}
+
+}  // namespace sc

@@ -1,0 +1,1 @@
+#include "game/population/AIItem.h"

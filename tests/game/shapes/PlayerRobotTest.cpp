@@ -1,0 +1,94 @@
+#include <memory>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/packages/character/Health.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "game/shapes/PlayerRobot.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sc {
+namespace {
+
+class PlayerRobotTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    source = Input::NewSourceId();
+    Input::RegisterAxis("n");  // the robot pad's fire buttons
+    Input::RegisterAxis("m");
+    cam = GameObject::Create("Main Camera");
+    cam->AddComponent<Camera>();
+
+    GameObject* go = GameObject::Create("Robot");
+    go->AddComponent<Health>();
+    auto ctl = std::make_shared<AnimatorController>();
+    ctl->AddState("Idle", 1.f, true);
+    auto* anim = go->AddComponent<Animator>();
+    anim->controller = ctl;
+    anim->ikPass = true;
+    auto* cont = go->AddComponent<ThirdPersonController>();
+    cont->gravity = 0.f;
+    robot = go->AddComponent<PlayerRobot>();
+    robot->Reset();
+    robot->cont = cont;
+    robot->LeftGun = GameObject::Create("LeftGun", go->transform())->AddComponent<ArmGun>();
+    robot->RightGun = GameObject::Create("RightGun", go->transform())->AddComponent<ArmGun>();
+    GameObject* laserGo = GameObject::Create("Laser", go->transform());
+    robot->laser = laserGo->AddComponent<Laser>();
+    robot->laser->laser = laserGo->AddComponent<LineRenderer>();
+    robot->laser->energy_current = robot->laser->energy_max;
+  }
+  void TearDown() override {
+    Input::ReleaseSource(source);
+    EngineFixture::TearDown();
+  }
+
+  int source = 0;
+  GameObject* cam = nullptr;
+  PlayerRobot* robot = nullptr;
+};
+
+TEST_F(PlayerRobotTest, WithoutHitTheAimMovesOneUnitPerPassTowardTheFarPoint) {
+  cam->transform()->position(Vector3(0, 1, 0));
+  Frames(3);
+  const Vector3 expected = Vector3(0, 1, 100).normalized() * 3.f;
+  EXPECT_LT(Vector3::Distance(robot->aimTarget(), expected), 1e-3f);
+}
+
+struct ConeCase {
+  float yaw;  // of the view, relative to the robot facing +z
+  bool left, right, laser;
+};
+
+class PlayerRobotConeTest : public PlayerRobotTest,
+                            public ::testing::WithParamInterface<ConeCase> {};
+
+TEST_P(PlayerRobotConeTest, GunsAndLaserFireOnlyInsideTheirCones) {
+  cam->transform()->eulerAngles(Vector3(0, GetParam().yaw, 0));
+  Input::SetAxisValue(source, "n", 1.f);
+  Input::SetAxisValue(source, "m", 1.f);
+  Frames(3);  // the first pass only clears the full laser's empty flag
+  EXPECT_EQ(robot->LeftGun->shooting(), GetParam().left);
+  EXPECT_EQ(robot->RightGun->shooting(), GetParam().right);
+  EXPECT_EQ(robot->laser->laser->enabled(), GetParam().laser);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, PlayerRobotConeTest,
+    ::testing::Values(ConeCase{0.f, true, true, true}, ConeCase{30.f, true, true, true},
+                      ConeCase{45.f, false, true, true}, ConeCase{-45.f, true, false, true},
+                      ConeCase{90.f, false, true, true}, ConeCase{180.f, false, false, false},
+                      ConeCase{150.f, false, false, false}));
+
+TEST_F(PlayerRobotTest, AxesReleasedFireNothing) {
+  Frames(3);
+  EXPECT_FALSE(robot->LeftGun->shooting());
+  EXPECT_FALSE(robot->RightGun->shooting());
+  EXPECT_FALSE(robot->laser->laser->enabled());
+}
+
+}  // namespace
+}  // namespace sc
