@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "content/DemoParts.h"
 #include "content/GameScenes.h"
+#include "content/PlayerTemplates.h"
 #include "content/PlaygroundScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -180,6 +181,7 @@ void RegisterAll() {
   done = true;
   // The game's scenes first: their build positions are their SceneID values.
   RegisterGameScenes();
+  RegisterPlayerTemplates();
   Resources::RegisterTemplate("Demo/Crate", &demo::BuildCrate);
   Resources::RegisterTemplate("Demo/Ball", &demo::BuildBall);
   SceneManager::AddToBuild(demo::kSceneName, &BuildDemo);
