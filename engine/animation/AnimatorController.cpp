@@ -41,17 +41,7 @@ AnimationEvent AnimationEvent::NoArg(float time, std::string function) {
 }
 
 MessageArg AnimationEvent::message() const {
-  switch (argument) {
-    case Argument::Int:
-      return intParameter;
-    case Argument::Float:
-      return floatParameter;
-    case Argument::String:
-      return stringParameter;
-    case Argument::None:
-      break;
-  }
-  return {};
+  return EventArgumentMessage(argument, intParameter, floatParameter, stringParameter);
 }
 
 void AnimationEvent::Reflect(Reflector<AnimationEvent>& r) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/animation/SharedDataField.h"
+#include "engine/animation/EventArgument.h"
 #include "engine/core/Message.h"
 #include "engine/core/Reflection.h"
 
@@ -17,7 +18,7 @@ namespace sc {
 // A call to a reflected method on the behaviours of the animator's object when the state's
 // time crosses `time` (seconds from the state's start).
 struct AnimationEvent {
-  enum class Argument { None, Int, Float, String };
+  using Argument = EventArgument;
 
   float time = 0.0f;
   std::string functionName;
@@ -102,14 +103,6 @@ class AnimatorController {
 
 using AnimatorControllerPtr = std::shared_ptr<const AnimatorController>;
 
-template <>
-struct EnumNames<AnimationEvent::Argument> {
-  static constexpr std::pair<AnimationEvent::Argument, const char*> values[] = {
-      {AnimationEvent::Argument::None, "None"},
-      {AnimationEvent::Argument::Int, "Int"},
-      {AnimationEvent::Argument::Float, "Float"},
-      {AnimationEvent::Argument::String, "String"}};
-};
 template <>
 struct EnumNames<AnimatorControllerParameterType> {
   static constexpr std::pair<AnimatorControllerParameterType, const char*> values[] = {

@@ -3,17 +3,7 @@
 namespace sc {
 
 MessageArg TimelineSignal::message() const {
-  switch (argument) {
-    case Argument::Int:
-      return intParameter;
-    case Argument::Float:
-      return floatParameter;
-    case Argument::String:
-      return stringParameter;
-    case Argument::None:
-      break;
-  }
-  return {};
+  return EventArgumentMessage(argument, intParameter, floatParameter, stringParameter);
 }
 
 void TimelineSignal::Reflect(Reflector<TimelineSignal>& r) {

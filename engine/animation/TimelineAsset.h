@@ -7,13 +7,14 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/animation/EventArgument.h"
 #include "engine/core/Message.h"
 #include "engine/core/Reflection.h"
 
 namespace sc {
 
 struct TimelineSignal {
-  enum class Argument { None, Int, Float, String };
+  using Argument = EventArgument;
 
   float time = 0.0f;
   // The method goes to every component of this object that has it.
@@ -54,13 +55,5 @@ struct TimelineAsset {
   static void Reflect(Reflector<TimelineAsset>& r);
 };
 
-template <>
-struct EnumNames<TimelineSignal::Argument> {
-  static constexpr std::pair<TimelineSignal::Argument, const char*> values[] = {
-      {TimelineSignal::Argument::None, "None"},
-      {TimelineSignal::Argument::Int, "Int"},
-      {TimelineSignal::Argument::Float, "Float"},
-      {TimelineSignal::Argument::String, "String"}};
-};
 
 }  // namespace sc
