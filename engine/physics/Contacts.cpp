@@ -23,6 +23,19 @@ Vector3 VelocityOf(Collider* c) {
   return A::lastVelocity(*b);
 }
 
+// Ends a pair: both colliders count one contact fewer, and the exit event is returned.
+ContactEvent EndPair(const PairRecord& r) {
+  --A::contactPairs(*r.a);
+  --A::contactPairs(*r.b);
+  ContactEvent e;
+  e.kind = r.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit;
+  e.a = r.a;
+  e.b = r.b;
+  e.velocityA = VelocityOf(r.a);
+  e.velocityB = VelocityOf(r.b);
+  return e;
+}
+
 void Collect(GameObject* go, std::vector<Ref<Behaviour>>& out) {
   for (const auto& comp : go->components())
     if (auto* b = dynamic_cast<Behaviour*>(comp.get())) out.emplace_back(b);
@@ -62,17 +75,7 @@ void ContactTracker::Scan(WorldImpl& w) {
                   [](const PairRecord& x, const PairRecord& y) { return x.key == y.key; }),
       current_.end());
 
-  auto exit = [&](const PairRecord& r) {
-    --A::contactPairs(*r.a);
-    --A::contactPairs(*r.b);
-    ContactEvent e;
-    e.kind = r.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit;
-    e.a = r.a;
-    e.b = r.b;
-    e.velocityA = VelocityOf(r.a);
-    e.velocityB = VelocityOf(r.b);
-    events_.push_back(e);
-  };
+  auto exit = [&](const PairRecord& r) { events_.push_back(EndPair(r)); };
   auto enter = [&](const PairRecord& r) {
     ++A::contactPairs(*r.a);
     ++A::contactPairs(*r.b);
@@ -130,15 +133,7 @@ void ContactTracker::RemoveCollider(Collider* c) {
   std::vector<ContactEvent> exits;
   auto end = std::remove_if(previous_.begin(), previous_.end(), [&](const PairRecord& r) {
     if (r.a != c && r.b != c) return false;
-    --A::contactPairs(*r.a);
-    --A::contactPairs(*r.b);
-    ContactEvent e;
-    e.kind = r.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionExit;
-    e.a = r.a;
-    e.b = r.b;
-    e.velocityA = VelocityOf(r.a);
-    e.velocityB = VelocityOf(r.b);
-    exits.push_back(e);
+    exits.push_back(EndPair(r));
     return true;
   });
   previous_.erase(end, previous_.end());
