@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/ShapesAutoplay.h"
+#include "content/ShapesScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -33,7 +35,12 @@ Autoplay::Autoplay(const RunnerOptions& options)
     : autoplay_(options.autoplay),
       tapObject_(options.tapObject),
       tapFrame_(options.tapObject.empty() ? -1 : options.tapFrame),
-      source_(Input::NewSourceId()) {}
+      source_(Input::NewSourceId()) {
+  if (autoplay_ && options.scene == content::kShapesSceneName) {
+    shapes_ = std::make_unique<ShapesAutoplay>();
+    autoplay_ = false;
+  }
+}
 
 Autoplay::~Autoplay() { Finish(); }
 
@@ -63,6 +70,7 @@ void Autoplay::BeforeFrame(int frame) {
                    std::to_string(frame));
     }
   }
+  if (shapes_) shapes_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body
@@ -117,6 +125,11 @@ void Autoplay::Finish() {
   for (const Held& h : held_) Input::PointerUp(h.pointer, h.at);
   held_.clear();
   Input::ReleaseSource(source_);
+  if (shapes_) {
+    shapes_->Finish();
+    Log::Info("autoplay: shape turns that fired: " + std::to_string(shapes_->turnsThatFired()));
+    shapes_.reset();
+  }
 }
 
 }  // namespace sc::app

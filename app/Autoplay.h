@@ -2,6 +2,7 @@
 // A scripted player for --autoplay and --tap: before each frame it feeds the same input path
 // a finger, a keyboard or a gamepad takes (named axes, pointer presses on UI objects), so
 // autoplay exercises exactly what a player can do.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@
 
 namespace sc::app {
 
+class ShapesAutoplay;
+
+// The Shapes scene has its own script (every shape switched to and fired); other scenes get the
+// demo's round.
 class Autoplay {
  public:
   explicit Autoplay(const RunnerOptions& options);
@@ -38,6 +43,7 @@ class Autoplay {
   int source_ = 0;
   size_t nextButton_ = 0;
   std::vector<Held> held_;
+  std::unique_ptr<ShapesAutoplay> shapes_;
 };
 
 }  // namespace sc::app

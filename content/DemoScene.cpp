@@ -13,9 +13,11 @@
 #include "content/GameScenes.h"
 #include "content/PlayerTemplates.h"
 #include "content/PlaygroundScene.h"
+#include "content/ShapesScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -179,13 +181,15 @@ void RegisterAll() {
   static bool done = false;
   if (done) return;
   done = true;
-  // The game's scenes first: their build positions are their SceneID values.
+  // The game's layers, then its scenes (their build positions are their SceneID values).
+  if (LayerMask::NameToLayer("Player") < 0) LayerMask::SetLayerName(8, "Player");
   RegisterGameScenes();
   RegisterPlayerTemplates();
   Resources::RegisterTemplate("Demo/Crate", &demo::BuildCrate);
   Resources::RegisterTemplate("Demo/Ball", &demo::BuildBall);
   SceneManager::AddToBuild(demo::kSceneName, &BuildDemo);
   RegisterPlayground();
+  RegisterShapesScene();
 }
 
 const char* FirstScene() { return demo::kSceneName; }

@@ -81,6 +81,7 @@ GameObject* BuildController(bool withFlyer) {
   Transform* parent = root->transform();
 
   ThirdPersonController* walker = PackagePrefabs::CreateWalker("Robot", Vector3::zero(), parent);
+  walker->gameObject()->AddComponent<ThirdPersonInput>();
   auto* robotAnim = walker->gameObject()->AddComponent<Animator>();
   robotAnim->controller = WalkerAnimations(true);
   robotAnim->ikPass = true;
@@ -133,7 +134,8 @@ GameObject* BuildController(bool withFlyer) {
     fly->heli = heli;
     fly->poison = Resources::LoadTemplate(kPuff);
     fly->swirl = Resources::LoadTemplate(kPuff);
-    Finish(fly, Vector3(0, 3.f, 0), "", 0.f, 12.f, 5.f, 15.f);
+    // The flyer's rig faces the flyer's heading: a negative distance puts the camera behind it.
+    Finish(fly, Vector3(0, 3.f, 0), "", 0.f, -12.f, 5.f, 15.f);
   }
   controller->Reset();
   return root;
