@@ -139,7 +139,7 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
 
 bool StartGame(const RunnerOptions& options, std::ostream& out) {
   content::RegisterAll();
-  // Without --seed every run plays differently; the app is the one place that may read the
+  // Without a fixed random state every run plays differently; the app is the one place that may read the
   // wall clock for it.
   Random::InitState(options.randomState.value_or(static_cast<uint32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device{}())));

@@ -113,23 +113,39 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
   return r;
 }
 
+namespace {
+// The 2x2 minors of the top two rows (s) and the bottom two rows (c), in double so that nearly
+// singular camera matrices keep their precision; both the determinant and the inverse use them.
+struct Minors {
+  double s[6], c[6];
+  explicit Minors(const Matrix4x4& m) {
+    auto a = [&m](int r, int col) { return static_cast<double>(m(r, col)); };
+    s[0] = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
+    s[1] = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
+    s[2] = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
+    s[3] = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
+    s[4] = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
+    s[5] = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
+    c[5] = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
+    c[4] = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
+    c[3] = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
+    c[2] = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
+    c[1] = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
+    c[0] = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
+  }
+  double determinant() const {
+    return s[0] * c[5] - s[1] * c[4] + s[2] * c[3] + s[3] * c[2] - s[4] * c[1] + s[5] * c[0];
+  }
+};
+}  // namespace
+
 Matrix4x4 Matrix4x4::inverse() const {
-  // Cofactor expansion via the 2x2 minors of the top two and bottom two rows, in double so
-  // that nearly singular camera matrices keep their precision.
+  // Cofactor expansion through the 2x2 minors.
   auto a = [this](int r, int c) { return static_cast<double>((*this)(r, c)); };
-  double s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-  double s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-  double s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-  double s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-  double s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-  double s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-  double c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-  double c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-  double c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-  double c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-  double c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-  double c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-  double det = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+  const Minors m(*this);
+  const double s0 = m.s[0], s1 = m.s[1], s2 = m.s[2], s3 = m.s[3], s4 = m.s[4], s5 = m.s[5];
+  const double c0 = m.c[0], c1 = m.c[1], c2 = m.c[2], c3 = m.c[3], c4 = m.c[4], c5 = m.c[5];
+  double det = m.determinant();
   if (det == 0.0 || !std::isfinite(det)) return zero();
   double k = 1.0 / det;
   double b[4][4];
@@ -162,22 +178,7 @@ Matrix4x4 Matrix4x4::transpose() const {
   return r;
 }
 
-float Matrix4x4::determinant() const {
-  auto a = [this](int r, int c) { return static_cast<double>((*this)(r, c)); };
-  double s0 = a(0, 0) * a(1, 1) - a(1, 0) * a(0, 1);
-  double s1 = a(0, 0) * a(1, 2) - a(1, 0) * a(0, 2);
-  double s2 = a(0, 0) * a(1, 3) - a(1, 0) * a(0, 3);
-  double s3 = a(0, 1) * a(1, 2) - a(1, 1) * a(0, 2);
-  double s4 = a(0, 1) * a(1, 3) - a(1, 1) * a(0, 3);
-  double s5 = a(0, 2) * a(1, 3) - a(1, 2) * a(0, 3);
-  double c5 = a(2, 2) * a(3, 3) - a(3, 2) * a(2, 3);
-  double c4 = a(2, 1) * a(3, 3) - a(3, 1) * a(2, 3);
-  double c3 = a(2, 1) * a(3, 2) - a(3, 1) * a(2, 2);
-  double c2 = a(2, 0) * a(3, 3) - a(3, 0) * a(2, 3);
-  double c1 = a(2, 0) * a(3, 2) - a(3, 0) * a(2, 2);
-  double c0 = a(2, 0) * a(3, 1) - a(3, 0) * a(2, 1);
-  return static_cast<float>(s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0);
-}
+float Matrix4x4::determinant() const { return static_cast<float>(Minors(*this).determinant()); }
 
 bool Matrix4x4::isIdentity() const { return *this == identity(); }
 

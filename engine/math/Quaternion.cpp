@@ -7,20 +7,7 @@
 
 namespace sc {
 
-float Quaternion::operator[](int i) const {
-  switch (i) {
-    case 0:
-      return x;
-    case 1:
-      return y;
-    case 2:
-      return z;
-    case 3:
-      return w;
-    default:
-      detail::ThrowBadIndex("Quaternion", i);
-  }
-}
+float Quaternion::operator[](int i) const { return const_cast<Quaternion&>(*this)[i]; }
 
 float& Quaternion::operator[](int i) {
   switch (i) {
