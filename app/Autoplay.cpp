@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/ShapesAutoplay.h"
-#include "content/ShapesScene.h"
+#include "content/demo/ShapesScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/DemoScene.h"
+#include "content/demo/DemoScene.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG

@@ -2,7 +2,7 @@
 // the turret hits its target, nothing logs an error and nothing piles up.
 #include <gtest/gtest.h>
 
-#include "content/PlaygroundScene.h"
+#include "content/demo/PlaygroundScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"

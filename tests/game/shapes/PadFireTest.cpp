@@ -5,8 +5,8 @@
 #include <array>
 
 #include "content/Content.h"
-#include "content/PlayerTemplates.h"
-#include "content/ShapesScene.h"
+#include "content/templates/PlayerTemplates.h"
+#include "content/demo/ShapesScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"

@@ -1,4 +1,4 @@
-#include "content/PlayerTemplates.h"
+#include "content/templates/PlayerTemplates.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
 #include "game/core/Manager.h"

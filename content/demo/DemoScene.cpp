@@ -1,19 +1,16 @@
 // The demo scene, the first scene until the game's own scenes exist: a city block of box
 // buildings around a plaza, bodies dropping from the sky, a drivable car, a walkable robot,
 // and a UI panel with the touch controls - enough to see and play every path of the app.
-#include "content/DemoScene.h"
+#include "content/demo/DemoScene.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
-#include "content/DemoParts.h"
-#include "content/GameScenes.h"
-#include "content/PlayerTemplates.h"
-#include "content/PlaygroundScene.h"
-#include "content/ShapesScene.h"
+#include "content/demo/DemoParts.h"
+#include "content/demo/PlaygroundScene.h"
+#include "content/demo/ShapesScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -177,21 +174,12 @@ void BuildDemo(Scene&) {
 
 }  // namespace
 
-void RegisterAll() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // The game's layers, then its scenes (their build positions are their SceneID values).
-  if (LayerMask::NameToLayer("Player") < 0) LayerMask::SetLayerName(8, "Player");
-  RegisterGameScenes();
-  RegisterPlayerTemplates();
+void RegisterDemoScenes() {
   Resources::RegisterTemplate("Demo/Crate", &demo::BuildCrate);
   Resources::RegisterTemplate("Demo/Ball", &demo::BuildBall);
   SceneManager::AddToBuild(demo::kSceneName, &BuildDemo);
   RegisterPlayground();
   RegisterShapesScene();
 }
-
-const char* FirstScene() { return demo::kSceneName; }
 
 }  // namespace sc::content

@@ -2,12 +2,12 @@
 // switched to the robot at the spawn point, and a touch UI: one button per shape (calling the
 // scene manager's transform actions), a joystick, a camera pad, FIRE1/FIRE2 for the car, truck,
 // dinosaur and flyer, GUNS/LASER ("n"/"m") for the robot and CLIMB/DESCEND for the flyer.
-#include "content/ShapesScene.h"
+#include "content/demo/ShapesScene.h"
 
 #include <string>
 
-#include "content/DemoParts.h"
-#include "content/PlayerTemplates.h"
+#include "content/demo/DemoParts.h"
+#include "content/templates/PlayerTemplates.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

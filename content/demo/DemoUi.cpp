@@ -3,8 +3,8 @@
 // pad behind them).
 #include <string>
 
-#include "content/DemoParts.h"
-#include "content/DemoScene.h"
+#include "content/demo/DemoParts.h"
+#include "content/demo/DemoScene.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

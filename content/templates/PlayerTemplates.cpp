@@ -1,4 +1,4 @@
-#include "content/PlayerTemplates.h"
+#include "content/templates/PlayerTemplates.h"
 
 #include <memory>
 

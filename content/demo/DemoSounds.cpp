@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "content/DemoParts.h"
+#include "content/demo/DemoParts.h"
 
 namespace sc::content::demo {
 namespace {

@@ -19,3 +19,11 @@ inline constexpr Color kButtonColor{0.96f, 0.55f, 0.12f, 1.f};
 inline constexpr Color kPanelColor{0.08f, 0.1f, 0.14f, 0.85f};
 
 }  // namespace sc::content::demo
+
+namespace sc::content {
+
+// Adds the scaffolding scenes (Demo, Playground, Shapes) and their templates after the game's
+// own scenes; they are reachable only by name (--scene).
+void RegisterDemoScenes();
+
+}  // namespace sc::content

@@ -2,7 +2,7 @@
 // car that the race camera follows; a robot walks figure-eights round the yard, sprinting when
 // it has the stamina; a turret shoots at a practice target that heals itself after each kill.
 // Everything runs by itself, so the scene plays the same headless and in the desktop app.
-#include "content/PlaygroundScene.h"
+#include "content/demo/PlaygroundScene.h"
 
 #include <string>
 #include <vector>

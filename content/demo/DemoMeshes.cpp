@@ -1,7 +1,7 @@
 // Generated meshes and small object helpers for the demo scene.
 #include <cmath>
 
-#include "content/DemoParts.h"
+#include "content/demo/DemoParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"

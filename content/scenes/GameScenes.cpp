@@ -1,11 +1,14 @@
 // The game's five scenes, each minimal for now: its menu object (with the panels that exist so
 // far), a camera, and the scene-wide objects other subsystems reach. Later subsystems fill them.
-#include "content/GameScenes.h"
+#include "content/scenes/GameScenes.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/audio/GameSounds.h"
+#include "content/templates/AudioManagerTemplate.h"
+#include "content/ui/LoadingScreen.h"
+#include "content/ui/UiBuild.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -36,59 +39,6 @@
 
 namespace sc::content {
 namespace {
-
-constexpr float kTwoPi = 6.28318530718f;
-
-// A soft looping chord; whole periods fit the clip so the loop does not click.
-AudioClipPtr Tune(const char* name, float root) {
-  return AudioClip::Create(name, 4.f, [root](int i, int rate) {
-    const float t = static_cast<float>(i) / rate;
-    const float beat = 0.6f + 0.4f * std::sin(kTwoPi * 0.5f * t);
-    return 0.08f * beat *
-           (std::sin(kTwoPi * root * t) + 0.6f * std::sin(kTwoPi * root * 1.5f * t) +
-            0.4f * std::sin(kTwoPi * root * 2.f * t));
-  });
-}
-
-AudioClipPtr MenuMusic() {
-  static AudioClipPtr clip = Tune("MenuMusic", 220.f);
-  return clip;
-}
-
-AudioClipPtr GameMusic() {
-  static AudioClipPtr clip = Tune("GameMusic", 165.f);
-  return clip;
-}
-
-AudioClipPtr ButtonClickClip() {
-  static AudioClipPtr clip = AudioClip::Create("ButtonClick", 0.06f, [](int i, int rate) {
-    const float t = static_cast<float>(i) / rate;
-    return 0.4f * std::exp(-t * 80) * std::sin(kTwoPi * 1200 * t);
-  });
-  return clip;
-}
-
-GameObject* UiObject(const char* name, Transform* parent) {
-  GameObject* obj = GameObject::Create(name, parent);
-  obj->AddComponent<RectTransform>();
-  return obj;
-}
-
-// A full-screen UI object.
-GameObject* Stretched(const char* name, Transform* parent) {
-  GameObject* obj = UiObject(name, parent);
-  obj->GetComponent<RectTransform>()->SetStretched();
-  return obj;
-}
-
-Text* Label(const char* name, Transform* parent, Vector2 at, Vector2 size, int fontSize) {
-  GameObject* obj = UiObject(name, parent);
-  obj->GetComponent<RectTransform>()->SetAnchored(Vector2{0.5f, 0.5f}, at, size);
-  auto* text = obj->AddComponent<Text>();
-  text->fontSize(fontSize);
-  text->color(Color::white());
-  return text;
-}
 
 GameObject* AddCamera(bool brain) {
   GameObject* obj = GameObject::Create("Main Camera");
@@ -155,57 +105,6 @@ void BuildDesert(Scene&) {
   AddCamera(true);
   AddMenu<InGame>(GameMusic());
   GameObject::Create("GameManager")->AddComponent<GameManager>();
-}
-
-GameObject* BuildLoadingScreen() {
-  GameObject* root = Stretched("Loading", nullptr);
-  auto* canvas = root->AddComponent<Canvas>();
-  canvas->sortingOrder(1000);  // above every screen and pop-up
-  auto* loading = root->AddComponent<Loading>();
-  loading->group = root->AddComponent<CanvasGroup>();
-
-  GameObject* background = Stretched("Background", root->transform());
-  background->AddComponent<Image>()->color(Color{0.08f, 0.09f, 0.12f, 1.f});
-
-  GameObject* bar = UiObject("Progress", root->transform());
-  bar->GetComponent<RectTransform>()->SetAnchored(Vector2{0.5f, 0.5f}, Vector2{0, -60},
-                                                  Vector2{800, 28});
-  bar->AddComponent<Image>()->color(Color{0.2f, 0.22f, 0.28f, 1.f});
-  GameObject* fill = Stretched("Fill", bar->transform());
-  fill->AddComponent<Image>()->color(Color{1.f, 0.62f, 0.1f, 1.f});
-  auto* slider = bar->AddComponent<Slider>();
-  slider->minValue(0);
-  slider->maxValue(100);
-  slider->wholeNumbers(true);
-  slider->fillRect(fill->GetComponent<RectTransform>());
-  slider->interactable(false);
-  loading->sdr_progress = slider;
-
-  loading->txt_progress =
-      Label("Percent", root->transform(), Vector2{0, -110}, Vector2{300, 40}, 28);
-  loading->txt_progress->text("0 %");
-  loading->txt_Message = Label("Message", root->transform(), Vector2{0, 20}, Vector2{600, 60}, 40);
-  loading->txt_Message->text("Loading...");
-  return root;
-}
-
-GameObject* BuildAudioManager() {
-  GameObject* root = GameObject::Create("AudioManager");
-  auto* manager = root->AddComponent<AudioManager>();
-
-  auto* music = GameObject::Create("Music", root->transform())->AddComponent<AudioSource>();
-  music->loop = true;
-  music->playOnAwake = false;
-  music->ignoreListenerPause = true;  // the music goes on while the loading screen pauses
-  music->volume = 0.6f;
-  manager->MusicSource = music;
-
-  auto* click = GameObject::Create("ButtonClick", root->transform())->AddComponent<AudioSource>();
-  click->clip = ButtonClickClip();
-  click->playOnAwake = false;
-  click->ignoreListenerPause = true;  // the loading bar clicks at time scale 0
-  manager->ButtonClick = click;
-  return root;
 }
 
 }  // namespace

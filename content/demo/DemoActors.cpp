@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "content/DemoParts.h"
+#include "content/demo/DemoParts.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

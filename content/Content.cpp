@@ -1,0 +1,24 @@
+#include "content/Content.h"
+
+#include "content/demo/DemoScene.h"
+#include "content/scenes/GameScenes.h"
+#include "content/templates/PlayerTemplates.h"
+#include "engine/core/Layers.h"
+
+namespace sc::content {
+
+void RegisterAll() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // The game's layers, then its scenes (their build positions are their SceneID values), then
+  // the scaffolding scenes after them.
+  if (LayerMask::NameToLayer("Player") < 0) LayerMask::SetLayerName(8, "Player");
+  RegisterGameScenes();
+  RegisterPlayerTemplates();
+  RegisterDemoScenes();
+}
+
+const char* FirstScene() { return demo::kSceneName; }
+
+}  // namespace sc::content
