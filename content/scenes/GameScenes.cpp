@@ -7,6 +7,7 @@
 
 #include "content/audio/GameSounds.h"
 #include "content/templates/AudioManagerTemplate.h"
+#include "content/ui/GameplayScreen.h"
 #include "content/ui/LoadingScreen.h"
 #include "content/ui/UiBuild.h"
 #include "engine/audio/AudioClip.h"
@@ -83,7 +84,8 @@ void BuildMainMenu(Scene&) {
 
 void BuildGameplay(Scene&) {
   GameObject* camera = AddCamera(true);
-  AddMenu<InGame>(GameMusic());
+  auto* menu = AddMenu<InGame>(GameMusic());
+  BuildGameplayScreen(menu, menu->transform()->Find("Canvas"));
   GameObject* obj = GameObject::Create("Manager");
   auto* manager = obj->AddComponent<Manager>();
   obj->AddComponent<GameManager>();
