@@ -7,6 +7,7 @@
 
 #include "content/audio/GameSounds.h"
 #include "content/templates/AudioManagerTemplate.h"
+#include "content/scenes/GameplayWorld.h"
 #include "content/ui/GameplayScreen.h"
 #include "content/ui/LoadingScreen.h"
 #include "content/ui/UiBuild.h"
@@ -95,6 +96,7 @@ void BuildGameplay(Scene&) {
   closeUp->SetActive(false);
   GameObject* interactables = GameObject::Create("Interactables");
   manager->Interactables = interactables;
+  BuildGameplayWorld(manager);
 }
 
 void BuildRace(Scene&) {
