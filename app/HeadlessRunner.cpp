@@ -147,7 +147,10 @@ bool StartGame(const RunnerOptions& options, std::ostream& out) {
   if (options.memoryStore) {
     KeyValueStore::SetCurrent(std::make_unique<MemoryStore>());
   } else {
-    std::filesystem::path folder = options.saveFolder.value_or(SqliteStore::DefaultFolder());
+    // Not value_or: the default folder is created when it is computed, so it is computed only
+    // when it is the one in use.
+    std::filesystem::path folder =
+        options.saveFolder ? *options.saveFolder : SqliteStore::DefaultFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     KeyValueStore::SetCurrent(std::make_unique<SqliteStore>(folder));

@@ -1,7 +1,11 @@
 #include "engine/services/KeyValueStore.h"
 
+#include <cmath>
+#include <string>
+
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Log.h"
 #include "engine/services/MemoryStore.h"
 
 namespace sc {
@@ -60,6 +64,14 @@ void KeyValueStore::SetCurrent(std::unique_ptr<KeyValueStore> store) {
   slot = store ? std::move(store) : std::make_unique<MemoryStore>();
   old.reset();
   CommitSystem().EnsureRegistered();
+}
+
+bool KeyValueStore::IsStorable(std::string_view key, float value) {
+  if (std::isfinite(value)) return true;
+  const char* name = std::isnan(value) ? "NaN" : value > 0 ? "+inf" : "-inf";
+  Log::Error("Save key \"" + std::string(key) + "\": refused to store " + name +
+             "; the key keeps its previous value");
+  return false;
 }
 
 }  // namespace sc

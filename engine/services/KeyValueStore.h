@@ -29,6 +29,11 @@ class KeyValueStore {
   // committed first. The current store is committed at the end of every frame, on pause and
   // on quit; this may be called before the engine runs its first frame.
   static void SetCurrent(std::unique_ptr<KeyValueStore> store);
+
+ protected:
+  // SetFloat stores only finite values: SQLite keeps NaN as NULL, which would read back as 0.
+  // False, with an error line naming the key, for NaN and infinities; the key keeps its value.
+  static bool IsStorable(std::string_view key, float value);
 };
 
 }  // namespace sc

@@ -15,6 +15,7 @@ float MemoryStore::GetFloat(std::string_view key, float defaultValue) {
 }
 
 void MemoryStore::SetFloat(std::string_view key, float value) {
+  if (!IsStorable(key, value)) return;
   detail::Upsert(values_, key) = {detail::StoredValue::Kind::Float, 0, value};
 }
 

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -35,6 +38,38 @@ bool IsTransient(int code) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// A file kept from us by permissions or its folder rather than by its content: not damaged.
+bool IsAccessDenied(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+std::string AccessDeniedReason(int code, const char* message) {
+  if (code == SQLITE_READONLY_DIRECTORY) return "its folder is read-only";
+  return message;
+}
+
+// A WAL file shorter than its header holds no frames, so save.db alone is the whole save.
+constexpr std::uintmax_t kWalHeaderBytes = 32;
+
+// An immutable open reads save.db without the -wal and -shm files SQLite would otherwise have
+// to create beside it, which a read-only folder does not allow.
+std::string ImmutableUri(const fs::path& file) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(file, ec);
+  std::string uri = "file://";
+  for (char c : (ec ? file : absolute).string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
 // Local wall-clock time for the name of a set-aside file; the only use of the wall clock here,
 // so that a player or a support request can tell when the damage was found.
 std::string FileTimestamp() {
@@ -64,18 +99,31 @@ struct SqliteStore::Impl {
   sqlite3_stmt* begin = nullptr;
   sqlite3_stmt* commit = nullptr;
 
+  // How the file is read when it cannot be written: plainly, or as an immutable file.
+  std::string readName;
+  int readFlags = SQLITE_OPEN_READONLY;
+  // Values were read from a file that cannot be written; changes stay in memory.
+  bool readOnly = false;
+
   detail::ValueTable values;
   std::unordered_set<std::string, detail::KeyHash, std::equal_to<>> dirty;
   bool clearAll = false;  // DeleteAll() not yet on disk
   int failedCommits = 0;  // in a row
+  // The kind of failure the player was last told about; repeats of it stay quiet.
+  enum class Reported { Nothing, DiskFull, Error };
+  Reported reported = Reported::Nothing;
+
+  // Why a write failed, taken from the failing step before a rollback resets it.
+  struct Failure {
+    int code = SQLITE_OK;
+    std::string message;
+  };
 
   ~Impl() { Close(); }
 
   void MarkDirty(std::string_view key) {
     if (dirty.find(key) == dirty.end()) dirty.emplace(key);
   }
-
-  std::string LastError() const { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
   void Close() {
     for (sqlite3_stmt** s : {&upsert, &erase, &eraseAll, &begin, &commit}) {
@@ -90,21 +138,24 @@ struct SqliteStore::Impl {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
   }
 
-  // Runs a statement that returns no rows and leaves it ready for reuse.
-  static bool Run(sqlite3_stmt* stmt) {
+  // Runs a statement that returns no rows and leaves it ready for reuse; on failure records
+  // why in `failure`.
+  bool Run(sqlite3_stmt* stmt, Failure& failure) {
     int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) failure = {rc, sqlite3_errmsg(db)};
     sqlite3_reset(stmt);
     return rc == SQLITE_DONE;
   }
 
-  // Unusable: the file may be fine but cannot be used now (held by another process, a
-  // read-only disk); it is left alone.
-  enum class OpenResult { Ok, Damaged, Unusable };
+  // ReadOnly: healthy but not writable here; its values are read and it is never written.
+  // Unusable: the file may be fine but cannot be used now (held by another process, not
+  // readable); it is left alone.
+  enum class OpenResult { Ok, ReadOnly, Damaged, Unusable };
 
   static OpenResult Fail(sqlite3* conn, std::string& reason) {
     reason = conn ? sqlite3_errmsg(conn) : "out of memory";
-    return conn && IsTransient(sqlite3_extended_errcode(conn)) ? OpenResult::Unusable
-                                                               : OpenResult::Damaged;
+    int code = conn ? sqlite3_extended_errcode(conn) : SQLITE_NOMEM;
+    return IsTransient(code) || IsAccessDenied(code) ? OpenResult::Unusable : OpenResult::Damaged;
   }
 
   static bool Prepare(sqlite3* conn, const char* sql, sqlite3_stmt** out) {
@@ -115,10 +166,34 @@ struct SqliteStore::Impl {
   // Checks an existing file through a read-only connection first: SQLite would delete the
   // -wal beside a damaged file when a writable connection closes, and switching a foreign
   // database to WAL would change it, so nothing is written until the file is known to be ours.
+  //
+  // In a read-only folder SQLite cannot create the -wal and -shm files it reads a WAL file
+  // through. Unless a -wal holds frames, save.db alone is the whole save and is read as an
+  // immutable file instead.
   OpenResult Probe(std::string& reason) {
+    int code = SQLITE_OK;
+    OpenResult result = ProbeWith(reason, code);
+    if (result == OpenResult::Ok || !IsAccessDenied(code)) return result;
+    std::string why = AccessDeniedReason(code, reason.c_str());
+    std::error_code ec;
+    fs::path wal = file.string() + "-wal";
+    if (fs::exists(wal, ec) && fs::file_size(wal, ec) > kWalHeaderBytes) {
+      reason = why + ", and its -wal file holds changes that cannot be read without writing";
+      return OpenResult::Unusable;
+    }
+    readName = ImmutableUri(file);
+    readFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    result = ProbeWith(reason, code);
+    if (result != OpenResult::Ok) return result;
+    reason = why;
+    return OpenResult::ReadOnly;
+  }
+
+  OpenResult ProbeWith(std::string& reason, int& code) {
     sqlite3* conn = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(readName.c_str(), &conn, readFlags, nullptr);
     OpenResult result = rc == SQLITE_OK ? CheckFile(conn, reason) : Fail(conn, reason);
+    code = conn ? sqlite3_extended_errcode(conn) : SQLITE_NOMEM;
     sqlite3_close_v2(conn);
     return result;
   }
@@ -186,20 +261,50 @@ struct SqliteStore::Impl {
   // Opens the file for use; on failure `reason` says why and the connection is closed.
   OpenResult TryOpen(std::string& reason) {
     std::error_code ec;
-    if (fs::exists(file, ec)) {
+    const bool exists = fs::exists(file, ec);
+    readName = file.string();
+    readFlags = SQLITE_OPEN_READONLY;
+    if (exists) {
       if (OpenResult probe = Probe(reason); probe != OpenResult::Ok) return probe;
     }
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // SQLite opens a file without write permission read-only and says so only here.
+    if (rc == SQLITE_OK && sqlite3_db_readonly(db, "main") == 1) {
+      reason = "the file is read-only";
+      Close();
+      return OpenResult::ReadOnly;
+    }
     OpenResult result = rc == SQLITE_OK ? Setup(reason) : Fail(db, reason);
+    int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    int primary = code & 0xff;
+    if (result != OpenResult::Ok && exists && IsAccessDenied(code)) {
+      // The read-only check could read it; only writing is refused.
+      reason = AccessDeniedReason(code, reason.c_str());
+      result = OpenResult::ReadOnly;
+    }
     // The file passed the read-only check, so a failure from here on is about the disk or
     // the environment, unless SQLite says outright that the file is corrupt.
-    int primary = db ? sqlite3_extended_errcode(db) & 0xff : SQLITE_NOMEM;
     if (result == OpenResult::Damaged && primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) {
       result = OpenResult::Unusable;
     }
     if (result != OpenResult::Ok) Close();
     return result;
+  }
+
+  // Reads every row the way Probe() could read the file, then lets the file go.
+  bool LoadReadOnly(std::string& reason) {
+    int rc = sqlite3_open_v2(readName.c_str(), &db, readFlags, nullptr);
+    bool ok = false;
+    if (rc != SQLITE_OK) {
+      Fail(db, reason);
+    } else {
+      sqlite3_extended_result_codes(db, 1);
+      sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      ok = Load(reason) == OpenResult::Ok;
+    }
+    Close();
+    return ok;
   }
 
   OpenResult Setup(std::string& reason) {
@@ -232,10 +337,16 @@ struct SqliteStore::Impl {
           detail::Upsert(values, keyView) = {
               StoredValue::Kind::Int, static_cast<int>(sqlite3_column_int64(rows.stmt, 2)), 0.f};
           break;
-        case 1:
-          detail::Upsert(values, keyView) = {
-              StoredValue::Kind::Float, 0, static_cast<float>(sqlite3_column_double(rows.stmt, 3))};
+        case 1: {
+          // NULL is what SQLite made of a NaN saved by an older build.
+          float value = static_cast<float>(sqlite3_column_double(rows.stmt, 3));
+          if (sqlite3_column_type(rows.stmt, 3) == SQLITE_NULL || !std::isfinite(value)) {
+            ++skipped;
+            break;
+          }
+          detail::Upsert(values, keyView) = {StoredValue::Kind::Float, 0, value};
           break;
+        }
         default:
           ++skipped;  // left on disk untouched until the key is written again
       }
@@ -243,7 +354,7 @@ struct SqliteStore::Impl {
     if (rc != SQLITE_DONE) return Fail(db, reason);
     if (skipped) {
       Log::Warning("Save file " + file.string() + ": ignored " + std::to_string(skipped) +
-                   " row(s) of an unknown kind");
+                   " row(s) of an unknown kind or without a finite value");
     }
     return OpenResult::Ok;
   }
@@ -280,6 +391,18 @@ struct SqliteStore::Impl {
     std::string reason;
     OpenResult result = TryOpen(reason);
     if (result == OpenResult::Ok) return;
+    if (result == OpenResult::ReadOnly) {
+      std::string loadReason;
+      if (LoadReadOnly(loadReason)) {
+        readOnly = true;
+        Log::Error("Progress cannot be saved: " + file.string() + " cannot be written (" + reason +
+                   "); the saved progress is loaded and new progress lasts only until the game "
+                   "closes");
+        return;
+      }
+      result = OpenResult::Unusable;
+      reason = loadReason;
+    }
     values.clear();
     if (!fs::exists(file, ec)) {
       Log::Error("Save file " + file.string() + " cannot be created (" + reason +
@@ -307,15 +430,15 @@ struct SqliteStore::Impl {
     }
   }
 
-  bool WriteDirty() {
-    if (!Run(begin)) return false;
-    bool ok = !clearAll || Run(eraseAll);
+  bool WriteDirty(Failure& failure) {
+    if (!Run(begin, failure)) return false;
+    bool ok = !clearAll || Run(eraseAll, failure);
     for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) {
       const std::string& key = *it;
       auto found = values.find(key);
       if (found == values.end()) {
         sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        ok = Run(erase);
+        ok = Run(erase, failure);
         continue;
       }
       const StoredValue& v = found->second;
@@ -329,36 +452,50 @@ struct SqliteStore::Impl {
         sqlite3_bind_null(upsert, 3);
         sqlite3_bind_double(upsert, 4, v.floatValue);
       }
-      ok = Run(upsert);
+      ok = Run(upsert, failure);
     }
-    if (ok) ok = Run(commit);
+    if (ok) ok = Run(commit, failure);
     if (!ok && !sqlite3_get_autocommit(db)) Exec("ROLLBACK");
     return ok;
   }
 
   void Commit() {
-    if (dirty.empty() && !clearAll) return;
-    std::string error;
+    if (readOnly || (dirty.empty() && !clearAll)) return;
+    Failure failure;
     if (!db) {
-      error = "the save file is not open";
-    } else if (!WriteDirty()) {
-      error = LastError();
+      failure = {SQLITE_CANTOPEN, "the save file is not open"};
+    } else if (!WriteDirty(failure) && (failure.code & 0xff) == SQLITE_FULL) {
+      // Every try grows the log and only a checkpoint gives its space back; without one the
+      // log would take whatever room the player frees before the next try could use it.
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     }
-    if (error.empty()) {
+    if (failure.code == SQLITE_OK) {
       if (failedCommits > 0) {
-        Log::Info("Save file " + file.string() + " written again after " +
-                  std::to_string(failedCommits) + " failed commit(s)");
+        Log::Info("Saving works again: progress saved to " + file.string() + " after " +
+                  std::to_string(failedCommits) + " failed attempt(s)");
       }
       failedCommits = 0;
+      reported = Reported::Nothing;
       dirty.clear();
       clearAll = false;
       return;
     }
-    if (failedCommits++ == 0) {
-      Log::Error("Save file " + file.string() + " commit failed (" + error + "); " +
-                 std::to_string(dirty.size()) + " change(s) kept in memory for the next try");
+    ++failedCommits;
+    const bool full = (failure.code & 0xff) == SQLITE_FULL;
+    const Reported kind = full ? Reported::DiskFull : Reported::Error;
+    if (reported == kind) return;
+    reported = kind;
+    if (full) {
+      // Nothing is lost while the game runs, so this is not an error.
+      Log::Warning("Saving failed: the disk is full; progress will be saved when there is room (" +
+                   file.string() + ")");
+    } else {
+      Log::Error("Save file " + file.string() + " commit failed (" + failure.message + "); " +
+                 std::to_string(dirtyCount()) + " change(s) kept in memory for the next try");
     }
   }
+
+  size_t dirtyCount() const { return dirty.size() + (clearAll ? 1 : 0); }
 };
 
 SqliteStore::SqliteStore(fs::path folder) : impl_(std::make_unique<Impl>()) {
@@ -367,7 +504,14 @@ SqliteStore::SqliteStore(fs::path folder) : impl_(std::make_unique<Impl>()) {
   impl_->Open();
 }
 
-SqliteStore::~SqliteStore() { impl_->Commit(); }
+SqliteStore::~SqliteStore() {
+  impl_->Commit();
+  // A store that never had a file, or could only read one, said so when it opened.
+  if (impl_->db && impl_->dirtyCount() > 0) {
+    Log::Error("Save file " + impl_->file.string() + ": " + std::to_string(impl_->dirtyCount()) +
+               " change(s) could not be saved and are lost");
+  }
+}
 
 fs::path SqliteStore::DefaultFolder() {
   auto env = [](const char* name) -> const char* {
@@ -404,6 +548,7 @@ float SqliteStore::GetFloat(std::string_view key, float defaultValue) {
 }
 
 void SqliteStore::SetFloat(std::string_view key, float value) {
+  if (!IsStorable(key, value)) return;
   detail::Upsert(impl_->values, key) = {StoredValue::Kind::Float, 0, value};
   impl_->MarkDirty(key);
 }
@@ -429,7 +574,8 @@ void SqliteStore::Commit() { impl_->Commit(); }
 
 const fs::path& SqliteStore::path() const { return impl_->file; }
 bool SqliteStore::isOpen() const { return impl_->db != nullptr; }
+bool SqliteStore::readOnly() const { return impl_->readOnly; }
 const fs::path& SqliteStore::damagedPath() const { return impl_->damaged; }
-size_t SqliteStore::dirtyCount() const { return impl_->dirty.size() + (impl_->clearAll ? 1 : 0); }
+size_t SqliteStore::dirtyCount() const { return impl_->dirtyCount(); }
 
 }  // namespace sc

@@ -7,9 +7,14 @@
 // with synchronous=NORMAL: a committed frame survives the process being killed (a power cut
 // may lose the last few commits, never corrupt the file).
 //
-// A file that cannot be opened, fails SQLite's quick check or holds some other schema is
-// renamed aside to save.db.damaged-<timestamp> (with its -wal and -shm files), one error line
-// names both files, and the store starts empty. Nothing is ever reset silently.
+// A file that fails SQLite's quick check or holds some other schema is renamed aside to
+// save.db.damaged-<timestamp> (with its -wal and -shm files), one error line names both files,
+// and the store starts empty. Nothing is ever reset silently. A healthy file that cannot be
+// written (a read-only file or folder) is not damaged: its values are read, it is left as it
+// is, one error line says progress cannot be saved, and changes last for the session only.
+//
+// A full disk is not an error: the pending writes are kept and tried again every commit, one
+// warning tells the player, and one line more says when saving works again.
 #include <filesystem>
 #include <memory>
 
@@ -24,7 +29,8 @@ class SqliteStore : public KeyValueStore {
   // Opens (or creates) `folder`/save.db, creating the folder if missing. Never throws for a
   // bad file; see damagedPath() and isOpen().
   explicit SqliteStore(std::filesystem::path folder = DefaultFolder());
-  // Commits what is still dirty.
+  // Commits what is still dirty; if a file is open and that fails, logs an error saying how
+  // many changes are lost.
   ~SqliteStore() override;
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
@@ -40,14 +46,17 @@ class SqliteStore : public KeyValueStore {
   bool HasKey(std::string_view key) override;
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
-  // Writes the dirty keys in one transaction. On failure logs an error and keeps them dirty,
-  // so the next Commit() tries again; repeated failures log once until a commit succeeds.
+  // Writes the dirty keys in one transaction. On failure keeps them dirty, so the next Commit()
+  // tries again, and logs why (a warning for a full disk, else an error); a streak of failures
+  // of one kind logs once, and the first commit that works after it logs that saving works again.
   void Commit() override;
 
   const std::filesystem::path& path() const;
-  // False when no file could be opened at all (then values live in memory only and every
+  // False when no file is open for saving (then values live in memory only and every
   // Commit() fails, keeping them).
   bool isOpen() const;
+  // The values were read from a file that cannot be written; Commit() does nothing.
+  bool readOnly() const;
   // Where a damaged file found at open was set aside; empty if none was.
   const std::filesystem::path& damagedPath() const;
   // Keys written or deleted since the last successful Commit().

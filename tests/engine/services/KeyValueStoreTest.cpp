@@ -2,10 +2,12 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
 #include "engine/services/SqliteStore.h"
@@ -167,6 +169,38 @@ TYPED_TEST(KeyValueStoreTest, DefaultArgumentsAreZero) {
   EXPECT_EQ(store->GetFloat("i"), 0.f);
   EXPECT_EQ(store->GetInt("none"), 0);
   EXPECT_EQ(store->GetFloat("none"), 0.f);
+}
+
+// SQLite keeps NaN as NULL, which reads back as 0; both stores refuse every non-finite float so
+// that a game bug producing one cannot wipe a saved value, in tests or in play.
+TYPED_TEST(KeyValueStoreTest, NonFiniteFloatsAreRefusedAndThePreviousValueKept) {
+  const float refused[] = {std::nanf(""), INFINITY, -INFINITY};
+  TempFolder folder;
+  auto store = TypeParam::Open(folder.path());
+  store->SetFloat("Volume", 0.5f);
+  store->SetInt("Level", 3);
+  store->Commit();
+  LogCapture log;
+  for (float value : refused) {
+    SCOPED_TRACE(value);
+    log.Clear();
+    store->SetFloat("Volume", value);
+    store->SetFloat("Level", value);
+    store->SetFloat("Fresh", value);
+    EXPECT_EQ(store->GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(store->GetInt("Level"), 3) << "a refused float does not replace an int either";
+    EXPECT_FALSE(store->HasKey("Fresh"));
+    ASSERT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_NE(log.lines()[0].text.find("\"Volume\""), std::string::npos) << log.lines()[0].text;
+  }
+  store->Commit();
+  if constexpr (TypeParam::kDurable) {
+    store.reset();
+    store = TypeParam::Open(folder.path());
+  }
+  EXPECT_EQ(store->GetFloat("Volume"), 0.5f);
+  EXPECT_EQ(store->GetInt("Level"), 3);
+  EXPECT_FALSE(store->HasKey("Fresh"));
 }
 
 // A store that counts its commits into a counter that outlives it.

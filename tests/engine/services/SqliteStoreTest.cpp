@@ -5,20 +5,23 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <optional>
+#include <iostream>
 #include <random>
 #include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/services/SqliteStore.h"
+#include "tests/engine/services/FaultVfs.h"
+#include "tests/engine/services/ScopedEnv.h"
 #include "tests/engine/services/TempFolder.h"
 
 namespace sc {
 namespace {
 
 namespace fs = std::filesystem;
+using sc::testing::FaultVfs;
 using sc::testing::ReadFile;
+using sc::testing::ScopedEnv;
 using sc::testing::TempFolder;
 using sc::testing::WriteFile;
 
@@ -92,10 +95,160 @@ TEST(SqliteStoreTest, FailedCommitKeepsChangesForTheNextTry) {
   ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
   store.Commit();
   EXPECT_EQ(store.dirtyCount(), 0u);
-  EXPECT_TRUE(log.Contains("written again after 2 failed commit(s)"));
+  EXPECT_TRUE(log.Contains("Saving works again"));
+  EXPECT_TRUE(log.Contains("after 2 failed attempt(s)"));
   SqliteStore reader(folder.path());
   EXPECT_EQ(reader.GetInt("Level"), 2);
   EXPECT_EQ(reader.GetFloat("Time"), 1.25f);
+}
+
+int LinesWith(const LogCapture& log, std::string_view fragment) {
+  int count = 0;
+  for (const LogLine& line : log.lines()) count += line.text.find(fragment) != std::string::npos;
+  return count;
+}
+
+TEST(SqliteStoreTest, FullDiskKeepsProgressAndSavesItOnceThereIsRoom) {
+  TempFolder folder;
+  { SqliteStore(folder.path()).SetInt("Coins", 1); }  // closed cleanly: all of it in save.db
+  const fs::path wal = folder / "save.db-wal";
+  FaultVfs vfs;
+  LogCapture log;
+  SqliteStore store(folder.path());
+  store.SetInt("Coins", 2);
+  store.Commit();
+  ASSERT_GT(fs::file_size(wal), 0u);
+
+  vfs.diskFull = true;
+  store.SetInt("Coins", 3);
+  store.SetFloat("Time", 1.5f);
+  store.DeleteKey("Coins");
+  store.SetInt("Coins", 4);
+  for (int frame = 0; frame < 5; ++frame) store.Commit();
+  ASSERT_GT(vfs.refusedWrites, 0) << "the full disk was never hit";
+  EXPECT_EQ(fs::file_size(wal), 0u) << "the log gives its space back";
+  EXPECT_EQ(store.dirtyCount(), 2u);
+  EXPECT_EQ(store.GetInt("Coins"), 4);
+  EXPECT_EQ(SqliteStore(folder.path()).GetInt("Coins"), 2) << "the file still holds the last save";
+
+  vfs.diskFull = false;
+  store.Commit();
+  EXPECT_EQ(store.dirtyCount(), 0u);
+  {
+    SqliteStore reader(folder.path());
+    EXPECT_EQ(reader.GetInt("Coins"), 4);
+    EXPECT_EQ(reader.GetFloat("Time"), 1.5f);
+  }
+  EXPECT_EQ(LinesWith(log, "the disk is full"), 1);
+  EXPECT_EQ(LinesWith(log, "Saving works again"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0) << "nothing is lost, so nothing is an error";
+}
+
+// A statement that fails inside the transaction: the rollback after it must not hide why.
+TEST(SqliteStoreTest, FailedCommitReportsTheFailingStepsReason) {
+  TempFolder folder;
+  LogCapture log;
+  {
+    SqliteStore store(folder.path());
+    store.SetInt("Level", 1);
+    store.Commit();
+    RawDb other(store.path());
+    ASSERT_EQ(other.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON kv "
+                         "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"),
+              SQLITE_OK);
+    store.SetInt("Level", 2);
+    store.Commit();
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    const std::string line = log.lines().back().text;
+    EXPECT_NE(line.find("commit failed (refused by the test)"), std::string::npos) << line;
+  }
+  ASSERT_EQ(log.Count(LogLevel::Error), 2) << "closing with changes unsaved says they are lost";
+  EXPECT_NE(log.lines().back().text.find("1 change(s) could not be saved"), std::string::npos)
+      << log.lines().back().text;
+  EXPECT_EQ(SqliteStore(folder.path()).GetInt("Level"), 1);
+}
+
+// A save the player cannot write is healthy: its values are read and it is left as it is.
+TEST(SqliteStoreTest, ReadOnlySaveIsLoadedAndLeftUntouched) {
+  struct Case {
+    const char* name;
+    bool byPermissions;  // chmod, which root ignores; otherwise the fault VFS
+    void (*apply)(FaultVfs& vfs, const fs::path& folder, bool on);
+  };
+  const Case cases[] = {
+      {"read-only file", false,
+       [](FaultVfs& vfs, const fs::path&, bool on) { vfs.readOnlyFile = on; }},
+      {"read-only folder", false,
+       [](FaultVfs& vfs, const fs::path&, bool on) { vfs.readOnlyFolder = on; }},
+      {"file without write permission", true,
+       [](FaultVfs&, const fs::path& folder, bool on) {
+         fs::permissions(folder / "save.db", on ? fs::perms::owner_read : fs::perms::owner_all);
+       }},
+      {"folder without write permission", true,
+       [](FaultVfs&, const fs::path& folder, bool on) {
+         fs::permissions(folder,
+                         on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.byPermissions && geteuid() == 0) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": root ignores file permissions\n";
+      continue;
+    }
+    TempFolder folder;
+    {
+      SqliteStore save(folder.path());
+      save.SetInt("Coins", 77);
+      save.SetFloat("Volume", 0.25f);
+    }
+    const std::string original = ReadFile(folder / "save.db");
+    {
+      FaultVfs vfs;
+      // Lifted however the block is left, so the folder can be removed.
+      struct Fault {
+        const Case& c;
+        FaultVfs& vfs;
+        const fs::path& folder;
+        ~Fault() { c.apply(vfs, folder, false); }
+      } fault{c, vfs, folder.path()};
+      c.apply(vfs, folder.path(), true);
+      LogCapture log;
+      {
+        SqliteStore store(folder.path());
+        EXPECT_TRUE(store.readOnly());
+        EXPECT_TRUE(store.damagedPath().empty());
+        EXPECT_EQ(store.GetInt("Coins"), 77);
+        EXPECT_EQ(store.GetFloat("Volume"), 0.25f);
+        store.SetInt("Coins", 5);
+        for (int frame = 0; frame < 3; ++frame) store.Commit();
+        EXPECT_EQ(store.GetInt("Coins"), 5) << "play goes on in memory";
+      }
+      const std::vector<LogLine> lines = log.lines();
+      EXPECT_EQ(lines.size(), 1u) << "reported once, at open";
+      for (const LogLine& line : lines) {
+        EXPECT_NE(line.text.find("Progress cannot be saved"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("damaged"), std::string::npos) << line.text;
+      }
+    }
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos);
+    }
+    EXPECT_TRUE(ReadFile(folder / "save.db") == original);
+    EXPECT_EQ(SqliteStore(folder.path()).GetInt("Coins"), 77);
+  }
+}
+
+// Older builds stored NaN, which SQLite keeps as NULL: such a row reads as absent, not as 0.
+TEST(SqliteStoreTest, FloatRowWithoutAValueReadsTheDefault) {
+  TempFolder folder;
+  { SqliteStore(folder.path()).SetFloat("Volume", 1.f); }
+  ASSERT_EQ(RawDb(folder / "save.db").Exec("UPDATE kv SET float_value = NULL"), SQLITE_OK);
+  LogCapture log;
+  SqliteStore store(folder.path());
+  EXPECT_FALSE(store.HasKey("Volume"));
+  EXPECT_EQ(store.GetFloat("Volume", 0.8f), 0.8f);
+  EXPECT_TRUE(log.Contains("ignored 1 row(s)"));
 }
 
 TEST(SqliteStoreTest, BusyFileIsLeftUntouched) {
@@ -248,29 +401,6 @@ TEST(SqliteStoreTest, KilledProcessKeepsTheLastCommittedFrame) {
     EXPECT_EQ(store.GetInt("Counter" + std::to_string(i), -1), saved) << "counter " << i;
   }
 }
-
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value, 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(SqliteStoreTest, DefaultFolderFollowsTheEnvironment) {
   TempFolder root;
