@@ -83,6 +83,19 @@ bool LoadStructFields(void* out, const std::vector<FieldInfo>& fields, const Jso
                       JsonLoadContext& ctx);
 bool FailKind(const JsonValue& value, const char* expected, JsonLoadContext& ctx);
 
+// A JSON number as F. A value F cannot hold (1e300 for a float) would load as infinity and
+// poison every sum it enters, so it is an error like an out-of-range integer.
+template <class F>
+bool LoadFloat(F& out, const JsonValue& v, JsonLoadContext& ctx) {
+  if (!v.IsNumber()) return FailKind(v, "a number", ctx);
+  const F value = static_cast<F>(v.AsDouble());
+  if (!std::isfinite(value))
+    return ctx.Fail(v.line, std::string("value out of range for ") +
+                                (std::is_same_v<F, float> ? "float" : "double"));
+  out = value;
+  return true;
+}
+
 // Copy that assigns (no references inside).
 template <class M>
 struct PlainCopy {
@@ -140,9 +153,7 @@ requires std::is_floating_point_v<M>
 struct FieldTraits<M> : detail::PlainCopy<M> {
   static std::string Label() { return std::is_same_v<M, float> ? "float" : "double"; }
   static bool Load(M& out, const detail::JsonValue& v, detail::JsonLoadContext& ctx) {
-    if (!v.IsNumber()) return detail::FailKind(v, "a number", ctx);
-    out = static_cast<M>(v.AsDouble());
-    return true;
+    return detail::LoadFloat(out, v, ctx);
   }
 };
 
@@ -227,9 +238,10 @@ struct FieldTraits<M> : detail::PlainCopy<M> {
         if (!item.IsNumber()) return detail::FailKind(item, "a number", ctx);
       if constexpr (kEuler) {
         if (n == 3) {
-          out = M::Euler(static_cast<float>(v.items[0].AsDouble()),
-                         static_cast<float>(v.items[1].AsDouble()),
-                         static_cast<float>(v.items[2].AsDouble()));
+          float angles[3];
+          for (int i = 0; i < 3; ++i)
+            if (!detail::LoadFloat(angles[i], v.items[i], ctx)) return false;
+          out = M::Euler(angles[0], angles[1], angles[2]);
           return true;
         }
       }
@@ -237,8 +249,7 @@ struct FieldTraits<M> : detail::PlainCopy<M> {
         return ctx.Fail(v.line, "expected " + std::to_string(kSize) + " numbers for " + Label() +
                                     ", got " + std::to_string(n));
       for (int i = 0; i < n; ++i)
-        At(value, i) =
-            static_cast<std::remove_cvref_t<decltype(At(value, i))>>(v.items[i].AsDouble());
+        if (!detail::LoadFloat(At(value, i), v.items[i], ctx)) return false;
       out = value;
       return true;
     }
@@ -248,8 +259,7 @@ struct FieldTraits<M> : detail::PlainCopy<M> {
         while (i < kSize && m.key != Name(i)) ++i;
         detail::JsonLoadContext::Scope scope(ctx, m.key);
         if (i == kSize) return ctx.Fail(m.keyLine, "unknown field");
-        if (!m.value.IsNumber()) return detail::FailKind(m.value, "a number", ctx);
-        At(value, i) = static_cast<std::remove_cvref_t<decltype(At(value, i))>>(m.value.AsDouble());
+        if (!detail::LoadFloat(At(value, i), m.value, ctx)) return false;
       }
       out = value;
       return true;

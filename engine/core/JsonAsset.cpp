@@ -1,6 +1,7 @@
 #include "engine/core/JsonAsset.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstddef>
 #include <fstream>
 #include <iterator>
@@ -128,9 +129,13 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
       for (std::size_t i = 0; i < at; ++i) line += text_[i] == '\n' ? 1 : 0;
     }
     std::string message = ex.what();
-    // Drop "[json.exception.parse_error.101] parse error at line 3, column 5: ".
+    // Drop "[json.exception.parse_error.101] " and then "parse error at line 3, column 5: "
+    // (nlohmann's lines count differently; ours come first in the error text).
+    if (auto bracket = message.find("] ");
+        bracket != std::string::npos && message.rfind("[json.exception", 0) == 0)
+      message = message.substr(bracket + 2);
     if (auto colon = message.find(": ");
-        colon != std::string::npos && message.rfind("[json.exception", 0) == 0)
+        colon != std::string::npos && message.rfind("parse error", 0) == 0)
       message = message.substr(colon + 2);
     error_ = Error{line, Path(), message};
     return false;
@@ -170,6 +175,12 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
     return true;
   }
   bool Open(Kind kind) {
+    if (stack_.size() >= static_cast<size_t>(kMaxJsonDepth)) {
+      error_ = Error{
+          tracker_.lastLine, Path(),
+          "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects"};
+      return false;
+    }
     JsonValue v;
     v.kind = kind;
     JsonValue& placed = Place(std::move(v));
@@ -212,6 +223,52 @@ bool CheckDuplicate(std::set<std::string_view>& seen, const detail::JsonMember& 
   return ctx.Fail(m.keyLine, "duplicate field");
 }
 
+// "-5", "0.25", "1e+300": integers exactly, others in the shortest form that reads back.
+std::string NumberText(double x) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return ec == std::errc{} ? std::string(buffer, end) : std::to_string(x);
+}
+std::string NumberText(const JsonValue& v) {
+  if (v.kind == Kind::Integer) return std::to_string(v.integer);
+  if (v.kind == Kind::Unsigned) return std::to_string(v.unsignedInteger);
+  return NumberText(v.number);
+}
+
+// The bounds of a field's rules, on a number or on each number of a list. Values of another
+// kind are left to the field's own load, which reports them.
+bool CheckRange(const FieldRules& rules, const JsonValue& v, detail::JsonLoadContext& ctx) {
+  if (!rules.min && !rules.max) return true;
+  if (v.kind == Kind::Array) {
+    for (size_t i = 0; i < v.items.size(); ++i) {
+      detail::JsonLoadContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
+      if (!CheckRange(rules, v.items[i], ctx)) return false;
+    }
+    return true;
+  }
+  if (!v.IsNumber()) return true;
+  const double x = v.AsDouble();
+  if (rules.min && x < *rules.min)
+    return ctx.Fail(v.line,
+                    "value " + NumberText(v) + " is below the minimum " + NumberText(*rules.min));
+  if (rules.max && x > *rules.max)
+    return ctx.Fail(v.line,
+                    "value " + NumberText(v) + " is above the maximum " + NumberText(*rules.max));
+  return true;
+}
+
+// After an object's members have loaded: each required field among `fields` that the object
+// does not name is an error at the object's line.
+bool CheckRequired(const std::vector<FieldInfo>& fields, const std::set<std::string_view>& seen,
+                   const JsonValue& object, detail::JsonLoadContext& ctx) {
+  for (const FieldInfo& f : fields) {
+    if (!f.rules().required || seen.contains(f.name())) continue;
+    detail::JsonLoadContext::Scope scope(ctx, f.name());
+    return ctx.Fail(object.line, "required field is missing");
+  }
+  return true;
+}
+
 bool LoadArgument(MessageArg& out, const JsonValue& v, detail::JsonLoadContext& ctx) {
   switch (v.kind) {
     case Kind::Null:
@@ -227,9 +284,12 @@ bool LoadArgument(MessageArg& out, const JsonValue& v, detail::JsonLoadContext& 
       out = value;
       return true;
     }
-    case Kind::Float:
-      out = static_cast<float>(v.number);
+    case Kind::Float: {
+      float value = 0;
+      if (!detail::LoadFloat(value, v, ctx)) return false;
+      out = value;
       return true;
+    }
     case Kind::String:
       out = v.text;
       return true;
@@ -287,6 +347,18 @@ std::optional<JsonError> Parse(std::string_view text, std::string_view file, Jso
 
 }  // namespace
 
+bool FieldInfo::LoadRaw(void* owner, const detail::JsonValue& v,
+                        detail::JsonLoadContext& ctx) const {
+  return load_(owner, v, ctx) && CheckRange(rules_, v, ctx);
+}
+
+std::function<void()> FieldInfo::StageRaw(void* owner, const detail::JsonValue& v,
+                                          detail::JsonLoadContext& ctx) const {
+  std::function<void()> commit = stage_(owner, v, ctx);
+  if (!commit || !CheckRange(rules_, v, ctx)) return {};
+  return commit;
+}
+
 std::string JsonError::ToString() const {
   std::string out = file + ":" + std::to_string(line) + ": ";
   if (!field.empty()) out += "field '" + field + "': ";
@@ -321,6 +393,8 @@ std::optional<JsonError> LoadJsonText(Object& target, std::string_view text,
     if (!commit) return ctx.error();
     commits.push_back(std::move(commit));
   }
+  for (const TypeInfo* t = &target.type(); t; t = t->parent())
+    if (!CheckRequired(t->fields(), seen, root, ctx)) return ctx.error();
   for (auto& commit : commits) commit();
   return std::nullopt;
 }
@@ -335,6 +409,27 @@ std::optional<JsonError> LoadJson(Object& target, const std::filesystem::path& f
 }
 
 namespace detail {
+
+void JsonValue::FreeChildren() noexcept {
+  // A child with children of its own moves to the worklist before its parent's lists are
+  // cleared, so every destructor that runs from here finds empty lists and returns at once.
+  std::vector<JsonValue> pending;
+  auto detach = [&pending](JsonValue& value) {
+    for (JsonValue& item : value.items)
+      if (!item.items.empty() || !item.members.empty()) pending.push_back(std::move(item));
+    for (JsonMember& member : value.members)
+      if (!member.value.items.empty() || !member.value.members.empty())
+        pending.push_back(std::move(member.value));
+    value.items.clear();
+    value.members.clear();
+  };
+  detach(*this);
+  while (!pending.empty()) {
+    JsonValue next = std::move(pending.back());
+    pending.pop_back();
+    detach(next);
+  }
+}
 
 bool JsonLoadContext::Fail(int line, std::string message) {
   if (!error_) error_ = JsonError{file_, line, path(), std::move(message)};
@@ -400,7 +495,7 @@ bool LoadStructFields(void* out, const std::vector<FieldInfo>& fields, const Jso
     if (!field) return ctx.Fail(m.keyLine, "unknown field");
     if (!field->LoadRaw(out, m.value, ctx)) return false;
   }
-  return true;
+  return CheckRequired(fields, seen, value, ctx);
 }
 
 bool LoadPersistentListeners(EventBase& out, const JsonValue& value, JsonLoadContext& ctx) {

@@ -1,7 +1,8 @@
 #pragma once
 // Loading reflected objects (catalogue assets, test fixtures) from JSON files. Fields are
 // matched by name over the whole type chain; fields the file does not mention keep their
-// values. Any error leaves the target exactly as it was.
+// values, unless they are marked required (see FieldRules). Any error leaves the target
+// exactly as it was.
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -12,6 +13,9 @@ namespace sc {
 
 class Object;
 class TypeInfo;
+
+// Arrays and objects nested deeper than this (the file's outer object is level 1) are refused.
+inline constexpr int kMaxJsonDepth = 256;
 
 struct JsonError {
   std::string file;

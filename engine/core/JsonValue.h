@@ -31,6 +31,18 @@ struct JsonValue {
   std::vector<JsonValue> items;
   std::vector<JsonMember> members;  // in file order
 
+  JsonValue() = default;
+  JsonValue(JsonValue&&) noexcept = default;
+  JsonValue& operator=(JsonValue&&) noexcept = default;
+  // Copying would recurse once per level; nothing needs it.
+  JsonValue(const JsonValue&) = delete;
+  JsonValue& operator=(const JsonValue&) = delete;
+  // Frees the children from a worklist rather than by recursion, so a tree of any depth (one
+  // built in code has no parser limit) cannot run the stack out.
+  ~JsonValue() {
+    if (!items.empty() || !members.empty()) FreeChildren();
+  }
+
   bool IsNumber() const {
     return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float;
   }
@@ -39,6 +51,9 @@ struct JsonValue {
            : kind == Kind::Unsigned ? static_cast<double>(unsignedInteger)
                                     : number;
   }
+
+ private:
+  void FreeChildren() noexcept;
 };
 
 struct JsonMember {

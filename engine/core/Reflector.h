@@ -4,11 +4,14 @@
 //   class Effects : public Behaviour {
 //     SC_OBJECT(Effects, Behaviour)
 //     static void Reflect(Reflector<Effects>& r) {
-//       r.Field("owner", &Effects::owner).Field("depth", &Effects::depth);
+//       r.Field("owner", &Effects::owner).Required().Field("depth", &Effects::depth).Min(0);
 //       r.Method("OnStrike", &Effects::OnStrike);
 //     }
 //     ...
 //   };
+//
+// Required() and Min()/Max() mark the field just declared: a file that loads the type must
+// name it, and its numbers must lie in the bounds (see FieldRules).
 //
 // TypeOf<T>() builds T's record on first use (main thread only). Reflect is optional and
 // lists only T's own fields: the parents' fields come from their own records.
@@ -53,22 +56,64 @@ FieldInfo MakeField(std::string_view name, M T::*member) {
       });
 }
 
+// Fields that take Min()/Max(): numbers and lists of numbers.
+template <class M>
+struct Ranged : std::bool_constant<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>> {};
+template <class X>
+struct Ranged<std::vector<X>> : Ranged<X> {};
+template <class M>
+concept RangedField = Ranged<M>::value;
+
 }  // namespace detail
 
 template <class T>
 class Reflector {
  public:
+  // What Field() returns: rules for the field just declared, then the rest of the chain.
+  template <class M>
+  class Declared {
+   public:
+    Declared(Reflector& r, size_t index) : r_(r), index_(index) {}
+
+    Declared& Required() {
+      Rules().required = true;
+      return *this;
+    }
+    Declared& Min(double min) requires detail::RangedField<M> {
+      Rules().min = min;
+      return *this;
+    }
+    Declared& Max(double max) requires detail::RangedField<M> {
+      Rules().max = max;
+      return *this;
+    }
+
+    template <class M2, class C>
+    Declared<M2> Field(std::string_view name, M2 C::*member) {
+      return r_.Field(name, member);
+    }
+    template <class Fn>
+    Reflector& Method(std::string_view name, Fn fn) {
+      return r_.Method(name, fn);
+    }
+
+   private:
+    FieldRules& Rules() { return detail::TypeInfoBuilder::Rules(r_.fields_[index_]); }
+    Reflector& r_;
+    size_t index_;
+  };
+
   // `methods` is null for plain structs, which have fields only.
   Reflector(std::vector<FieldInfo>& fields, std::vector<MethodInfo>* methods)
       : fields_(fields), methods_(methods) {}
 
   // C is T or one of its bases (a base's member may be listed again under another name).
   template <class M, class C>
-  Reflector& Field(std::string_view name, M C::*member) {
+  Declared<M> Field(std::string_view name, M C::*member) {
     static_assert(!std::is_function_v<M>, "Field() takes a data member; use Method()");
     static_assert(std::is_base_of_v<C, T>, "field of an unrelated class");
     fields_.push_back(detail::MakeField<T, M>(name, static_cast<M T::*>(member)));
-    return *this;
+    return Declared<M>(*this, fields_.size() - 1);
   }
 
   template <class Fn>

@@ -3,6 +3,7 @@
 // Built once per type by TypeOf<T>() (see Reflector.h) and never changed afterwards.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,15 @@ class TypeInfo;
 // Maps a source object of a copied tree to its copy, or returns null when the source lies
 // outside the tree (the reference is then kept as it is).
 using RefRemap = std::function<Object*(ObjectId source)>;
+
+// What a loaded file must hold for a field, beyond the field's own kind (set by Reflector).
+struct FieldRules {
+  // Each object that loads the field's owner (an asset file, a struct value) names the field.
+  bool required = false;
+  // Bounds of the number, or of each number of a list; checked against the file's values.
+  std::optional<double> min;
+  std::optional<double> max;
+};
 
 // One reflected field. The low-level operations take a pointer to the field's owner: the
 // declaring Object type (already cast from Object) or a plain reflected struct.
@@ -51,18 +61,16 @@ class FieldInfo {
   const std::string& typeLabel() const { return typeLabel_; }
   // The Object type that declared the field; null for fields of plain structs.
   const TypeInfo* owner() const { return owner_; }
+  const FieldRules& rules() const { return rules_; }
 
   // Copies this field between two objects of (a type derived from) owner().
   void Copy(Object& dst, const Object& src, const RefRemap& remap) const;
 
   void CopyRaw(void* dst, const void* src, const RefRemap& remap) const { copy_(dst, src, remap); }
-  bool LoadRaw(void* owner, const detail::JsonValue& v, detail::JsonLoadContext& ctx) const {
-    return load_(owner, v, ctx);
-  }
+  // Load and stage check rules() too (JsonAsset.cpp).
+  bool LoadRaw(void* owner, const detail::JsonValue& v, detail::JsonLoadContext& ctx) const;
   std::function<void()> StageRaw(void* owner, const detail::JsonValue& v,
-                                 detail::JsonLoadContext& ctx) const {
-    return stage_(owner, v, ctx);
-  }
+                                 detail::JsonLoadContext& ctx) const;
 
  private:
   friend struct detail::TypeInfoBuilder;
@@ -71,6 +79,7 @@ class FieldInfo {
   CopyFn copy_;
   LoadFn load_;
   StageFn stage_;
+  FieldRules rules_;
   const TypeInfo* owner_ = nullptr;
 };
 
@@ -134,6 +143,7 @@ struct TypeInfoBuilder {
   static std::vector<FieldInfo>& Fields(TypeInfo& t) { return t.fields_; }
   static std::vector<MethodInfo>& Methods(TypeInfo& t) { return t.methods_; }
   static void SetOwner(FieldInfo& f, const TypeInfo* owner) { f.owner_ = owner; }
+  static FieldRules& Rules(FieldInfo& f) { return f.rules_; }
   // Registers the finished record by name (logs an error on a clash) and links its chain.
   static void Finish(TypeInfo& t);
 };

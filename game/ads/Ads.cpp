@@ -42,6 +42,7 @@ std::shared_ptr<AdsNetwork> AdapterFor(const std::shared_ptr<AdsNetwork>& entry)
 void Ads::Reflect(Reflector<Ads>& r) {
   r.Field("DevMode", &Ads::DevMode)
       .Field("config", &Ads::config)
+      .Required()
       .Field("FadePanel", &Ads::FadePanel)
       .Field("Developer", &Ads::Developer);
 }

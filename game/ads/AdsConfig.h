@@ -15,7 +15,10 @@ struct PriorityConfig {
   std::vector<AdsNetwork::ID> networks;  // first choice first
 
   static void Reflect(Reflector<PriorityConfig>& r) {
-    r.Field("format", &PriorityConfig::format).Field("networks", &PriorityConfig::networks);
+    r.Field("format", &PriorityConfig::format)
+        .Required()
+        .Field("networks", &PriorityConfig::networks)
+        .Required();
   }
 };
 
@@ -26,7 +29,9 @@ struct AdsConfig {
   std::vector<PriorityConfig> Priorities;  // one entry per format
 
   static void Reflect(Reflector<AdsConfig>& r) {
-    r.Field("networks", &AdsConfig::networks).Field("Priorities", &AdsConfig::Priorities);
+    r.Field("networks", &AdsConfig::networks)
+        .Required()
+        .Field("Priorities", &AdsConfig::Priorities);
   }
 
   // The networks to try for `format`, in order. NONE: every configured network in list order.

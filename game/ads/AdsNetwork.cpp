@@ -42,6 +42,7 @@ AdsNetwork::AdsNetwork(const AdsNetwork& old)
 
 void AdsNetwork::Reflect(Reflector<AdsNetwork>& r) {
   r.Field("NetworkID", &AdsNetwork::NetworkID)
+      .Required()
       .Field("AppID", &AdsNetwork::AppID)
       .Field("BannerID", &AdsNetwork::BannerID)
       .Field("InterstitialID", &AdsNetwork::InterstitialID)

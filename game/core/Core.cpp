@@ -39,13 +39,19 @@ void WriteFlag(std::string_view key, bool value) { Store().SetInt(key, value ? 1
 }  // namespace
 
 void Core::Reflect(Reflector<Core>& r) {
+  // The saved part keys index robots, so a catalogue without them cannot stand in for one.
   r.Field("robots", &Core::robots)
+      .Required()
       .Field("RaceCars", &Core::RaceCars)
       .Field("sparks", &Core::sparks)
       .Field("Score_Enemy_Killed", &Core::Score_Enemy_Killed)
+      .Min(0)
       .Field("Score_Traffic_Vehicle_Destroyed", &Core::Score_Traffic_Vehicle_Destroyed)
+      .Min(0)
       .Field("Score_Building_Destroyed", &Core::Score_Building_Destroyed)
+      .Min(0)
       .Field("Score_Prop_Destroyed", &Core::Score_Prop_Destroyed)
+      .Min(0)
       .Field("cuttingChair", &Core::cuttingChair);
 }
 

@@ -36,6 +36,7 @@ struct Robot {
 
       static void Reflect(Reflector<Upgrade>& r) {
         r.Field("price", &Upgrade::price)
+            .Min(0)
             .Field("currency", &Upgrade::currency)
             .Field("values", &Upgrade::values);
       }
@@ -62,8 +63,11 @@ struct Robot {
     static void Unlocked(Type _type, int robot);
 
     static void Reflect(Reflector<Part>& r) {
+      // Without its type a part would silently count as a head.
       r.Field("type", &Part::type)
+          .Required()
           .Field("price", &Part::price)
+          .Min(0)
           .Field("currency", &Part::currency)
           .Field("upgrades", &Part::upgrades);
     }
@@ -74,7 +78,7 @@ struct Robot {
   // The first part of `type`, or null.
   const Part* Find(Part::Type type) const;
 
-  static void Reflect(Reflector<Robot>& r) { r.Field("parts", &Robot::parts); }
+  static void Reflect(Reflector<Robot>& r) { r.Field("parts", &Robot::parts).Required(); }
 };
 
 template <>

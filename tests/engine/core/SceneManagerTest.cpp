@@ -1,8 +1,6 @@
 // Scene changes with held activation, objects kept across loads, and resources by path.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "engine/core/Asset.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Instantiate.h"
@@ -11,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace sc {
 namespace {
@@ -103,12 +102,11 @@ TEST_F(SceneManagerTest, TemplatesBuildOnceAndAssetsLoadFromJson) {
   Instantiate(tpl);
   EXPECT_EQ(g_awakes, 1);
 
-  auto folder = std::filesystem::temp_directory_path() / "sc_resources_test";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "Shop.json") << "{\n  \"price\": 250,\n  \"title\": \"Crates\"\n}\n";
-  std::ofstream(folder / "Broken.json") << "{\n  \"price\": \"cheap\"\n}\n";
+  test::TempDir folder;
+  folder.Write("Shop.json", "{\n  \"price\": 250,\n  \"title\": \"Crates\"\n}\n");
+  folder.Write("Broken.json", "{\n  \"price\": \"cheap\"\n}\n");
   auto old = Resources::catalogueFolder();
-  Resources::catalogueFolder(folder);
+  Resources::catalogueFolder(folder.path());
   auto* shop = Resources::Load<Catalogue>("Shop");
   ASSERT_NE(shop, nullptr);
   EXPECT_EQ(shop->price, 250);
@@ -122,7 +120,6 @@ TEST_F(SceneManagerTest, TemplatesBuildOnceAndAssetsLoadFromJson) {
   EXPECT_EQ(Resources::Load<Catalogue>("Absent"), nullptr);
   EXPECT_TRUE(log.Contains("no catalogue file"));
   Resources::catalogueFolder(old);
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

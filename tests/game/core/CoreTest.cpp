@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/JsonAsset.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/services/KeyValueStore.h"
@@ -13,11 +13,13 @@
 #include "engine/services/RecordingAnalytics.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
+#include "game/ads/Ads.h"
 #include "game/core/Core.h"
 #include "game/core/MainThreadQueue.h"
 #include "game/shapes/PlayerController.h"
 #include "game/ui/InfoBar.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace sc {
 namespace {
@@ -199,20 +201,110 @@ TEST_F(CoreTest, CatalogueLoadsOnFirstUseAndFollowsTheRobotPricingRule) {
 }
 
 TEST_F(CoreTest, BadCatalogueFileIsReportedWithItsLine) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "shiftcity_core_test_catalogue";
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "Core.json") << "{\n  \"Score_Enemy_Killed\": \"many\"\n}\n";
+  test::TempDir folder;
+  folder.Write("Core.json", "{\n  \"Score_Enemy_Killed\": \"many\"\n}\n");
   const std::filesystem::path previous = Resources::catalogueFolder();
-  Resources::catalogueFolder(folder);
+  Resources::catalogueFolder(folder.path());
   LogCapture log;
   EXPECT_EQ(Core::Inst(), nullptr);
   Resources::catalogueFolder(previous);
-  std::filesystem::remove_all(folder);
 
   EXPECT_TRUE(log.Contains("Core.json:2")) << "the error names the file and line";
   EXPECT_TRUE(log.Contains("Score_Enemy_Killed"));
   EXPECT_NE(Core::Inst(), nullptr) << "a later use loads the good file";
+}
+
+// Each malformed catalogue file is refused, naming its file, line and field, and nothing of it
+// is kept: the load reports no asset, and the same text leaves an asset already loaded from the
+// good catalogue exactly as it was.
+TEST_F(CoreTest, MalformedCatalogueFilesAreRefusedWithFileLineAndField) {
+  struct Case {
+    const char* what;
+    const char* asset;  // "Core" or "Ads"
+    const char* text;
+    int line;
+    const char* field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no robots", "Core", "{\n  \"RaceCars\": [],\n  \"Score_Enemy_Killed\": 100\n}\n", 1,
+       "robots", "required field is missing"},
+      {"robot without parts", "Core", "{\"robots\": [\n  {\"parts\": []},\n  {}\n]}\n", 3,
+       "robots[1].parts", "required field is missing"},
+      {"part without type", "Core",
+       "{\"robots\": [{\"parts\": [\n  {\"type\": \"Head\", \"price\": 0},\n  {\"price\": 0, "
+       "\"currency\": \"None\"}\n]}]}\n",
+       3, "robots[0].parts[1].type", "required field is missing"},
+      {"negative part price", "Core",
+       "{\"robots\": [{\"parts\": [\n  {\"type\": \"Arms\",\n   \"price\": -2500}]}]}\n", 3,
+       "robots[0].parts[0].price", "value -2500 is below the minimum 0"},
+      {"negative upgrade price", "Core",
+       "{\"robots\": [{\"parts\": [{\"type\": \"Legs\", \"upgrades\": [\n  {\"price\": 0},\n  "
+       "{\"price\": -500}]}]}]}\n",
+       3, "robots[0].parts[0].upgrades[1].price", "value -500 is below the minimum 0"},
+      {"negative score", "Core", "{\"robots\": [],\n  \"Score_Prop_Destroyed\": -10}\n", 2,
+       "Score_Prop_Destroyed", "value -10 is below the minimum 0"},
+      {"combat value beyond a float", "Core",
+       "{\"robots\": [{\"parts\": [{\"type\": \"Head\", \"upgrades\": [\n  {\"values\": [10.0,\n  "
+       "1e300]}]}]}]}\n",
+       3, "robots[0].parts[0].upgrades[0].values[1]", "value out of range for float"},
+      {"no config", "Ads", "{\n  \"DevMode\": true\n}\n", 1, "config", "required field is missing"},
+      {"config without networks", "Ads",
+       "{\"DevMode\": true,\n  \"config\": {\"Priorities\": []}}\n", 2, "config.networks",
+       "required field is missing"},
+      {"network without its id", "Ads",
+       "{\"config\": {\"networks\": [\n  {\"NetworkID\": \"GOOGLEADS\"},\n  {\"AppID\": "
+       "\"1\"}]}}\n",
+       3, "config.networks[1].NetworkID", "required field is missing"},
+      {"priorities without a format", "Ads",
+       "{\"config\": {\"networks\": [],\n  \"Priorities\": [{\"networks\": [\"VIDEOADS\"]}]}}\n", 2,
+       "config.Priorities[0].format", "required field is missing"},
+  };
+  auto load = [](const std::string& asset) -> bool {
+    return asset == "Core" ? Resources::Load<Core>("Core") != nullptr
+                           : Resources::Load<Ads>("Ads") != nullptr;
+  };
+  auto where = [](const Case& c, const std::string& file) {
+    return file + ":" + std::to_string(c.line) + ": field '" + c.field + "': ";
+  };
+
+  const std::filesystem::path previous = Resources::catalogueFolder();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir folder;
+    const std::filesystem::path file = folder.Write(std::string(c.asset) + ".json", c.text);
+    Resources::catalogueFolder(folder.path());
+    LogCapture log;
+    EXPECT_FALSE(load(c.asset));
+    Resources::catalogueFolder(previous);
+    EXPECT_TRUE(log.Contains(where(c, file.string()) + c.message))
+        << "expected: " << where(c, file.string()) << c.message;
+  }
+
+  // The good catalogue loads after all of them, and keeps its values through each bad text.
+  Core* core = Core::Inst();
+  Ads* ads = Ads::Inst();
+  ASSERT_NE(core, nullptr);
+  ASSERT_NE(ads, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool isCore = std::string(c.asset) == "Core";
+    const std::string file = std::string(c.asset) + ".json";
+    std::optional<JsonError> error =
+        isCore ? LoadJsonText(*core, c.text, file) : LoadJsonText(*ads, c.text, file);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->ToString(), where(c, file) + error->message);
+    EXPECT_NE(error->message.find(c.message), std::string::npos) << error->ToString();
+    ASSERT_EQ(core->robots.size(), 4u);
+    EXPECT_EQ(core->robots[0].parts.size(), 4u);
+    EXPECT_EQ(core->robots[1].parts[2].type, Robot::Part::Type::Arms);
+    EXPECT_EQ(core->robots[1].parts[2].price, 2500);
+    EXPECT_EQ(core->robots[0].parts[0].upgrades[0].values[0], 10.f);
+    EXPECT_EQ(core->Score_Prop_Destroyed, 10);
+    EXPECT_EQ(ads->config.networks.size(), 2u);
+    EXPECT_EQ(ads->config.Priorities.size(), 4u);
+    EXPECT_TRUE(ads->DevMode);
+  }
 }
 
 // The dependency check completes on the service's thread; replacing the sink joins that
