@@ -1,9 +1,10 @@
 #include "app/HeadlessRunner.h"
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 #include <random>
+#include <string_view>
 
 #include "app/Autoplay.h"
 #include "content/Content.h"
@@ -22,10 +23,29 @@
 namespace sc::app {
 namespace {
 
-bool ParseNumber(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return end && *end == '\0' && !text.empty();
+// The longest run asked for by --frames or --seconds: about 19 days of game time at 60 frames
+// a second, well inside the int frame counters.
+constexpr int kMaxFrames = 100'000'000;
+
+// A whole number in [low, high], digits only (a '-' for a signed T): no spaces, no '+', no
+// fraction or exponent, nothing after it.
+template <typename T>
+bool ParseWhole(std::string_view text, T low, T high, T& value) {
+  T parsed{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (ec != std::errc() || end != text.data() + text.size() || parsed < low || parsed > high)
+    return false;
+  value = parsed;
+  return true;
+}
+
+// A finite decimal number taking the whole text.
+bool ParseFinite(std::string_view text, double& value) {
+  double parsed = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
 }
 
 }  // namespace
@@ -63,7 +83,6 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       return true;
     };
     std::string v;
-    double number = 0;
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {
@@ -81,10 +100,11 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       o.screenshot = v;
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
+      const auto x = v.find_first_of("xX");
+      const std::string_view text = v;
       int w = 0, h = 0;
-      char x = 0, extra = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') ||
-          w < 64 || h < 64 || w > 16384 || h > 16384) {
+      if (x == std::string::npos || !ParseWhole(text.substr(0, x), 64, 16384, w) ||
+          !ParseWhole(text.substr(x + 1), 64, 16384, h)) {
         error = "--size needs WIDTHxHEIGHT (64..16384 each), not '" + v + "'";
         return std::nullopt;
       }
@@ -95,11 +115,11 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       auto at = v.rfind('@');
       o.tapObject = v.substr(0, at);
       if (at != std::string::npos) {
-        if (!ParseNumber(v.substr(at + 1), number) || number < 0) {
-          error = "--tap needs NAME or NAME@FRAME, not '" + v + "'";
+        if (!ParseWhole(std::string_view(v).substr(at + 1), 0, kMaxFrames, o.tapFrame)) {
+          error = "--tap needs NAME or NAME@FRAME with FRAME a whole number from 0 to " +
+                  std::to_string(kMaxFrames) + ", not '" + v + "'";
           return std::nullopt;
         }
-        o.tapFrame = static_cast<int>(number);
       }
       if (o.tapObject.empty()) {
         error = "--tap needs the name of a UI object";
@@ -107,15 +127,37 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       }
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
-    } else if (a == "--frames" || a == "--seconds" || a == "--seed") {
+    } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
-      if (!ParseNumber(v, number) || number < 0) {
-        error = a + " needs a non-negative number, not '" + v + "'";
+      int frames = 0;
+      if (!ParseWhole(std::string_view(v), 1, kMaxFrames, frames)) {
+        error = "--frames needs a whole number from 1 to " + std::to_string(kMaxFrames) +
+                ", not '" + v + "'";
         return std::nullopt;
       }
-      if (a == "--frames") o.frames = static_cast<int>(number);
-      if (a == "--seconds") o.seconds = number;
-      if (a == "--seed") o.randomState = static_cast<uint32_t>(number);
+      o.frames = frames;
+    } else if (a == "--seconds") {
+      if (!value(v)) return std::nullopt;
+      // The loops turn seconds into a frame count rounded to the nearest frame; it must come
+      // to at least one frame and fit the counters.
+      double seconds = 0;
+      const bool parsed = ParseFinite(v, seconds);
+      const double frames = seconds / o.frameSeconds + 0.5;
+      if (!parsed || frames < 1 || frames >= kMaxFrames + 1.0) {
+        error = "--seconds needs a time that lasts 1 to " + std::to_string(kMaxFrames) +
+                " frames of 1/60 s, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.seconds = seconds;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      uint32_t seed = 0;
+      if (!ParseWhole(std::string_view(v), uint32_t{0}, UINT32_MAX, seed)) {
+        error = "--seed needs a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not '" +
+                v + "'";
+        return std::nullopt;
+      }
+      o.randomState = seed;
     } else if (a == "--ads") {
       if (!value(o.adsSettings)) return std::nullopt;
     } else if (a == "--save") {
@@ -139,8 +181,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
 
 bool StartGame(const RunnerOptions& options, std::ostream& out) {
   content::RegisterAll();
-  // Without a fixed random state every run plays differently; the app is the one place that may read the
-  // wall clock for it.
+  // Without a fixed random state every run plays differently; the app is the one place that may
+  // read the wall clock for it.
   Random::InitState(options.randomState.value_or(static_cast<uint32_t>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device{}())));
 

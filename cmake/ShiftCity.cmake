@@ -43,3 +43,31 @@ function(sc_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
+
+# sc_command_test(name EXIT code [OUTPUT regex] [REJECT regex] [LABELS label ...]
+#                 COMMAND cmd args...)
+# A test that passes only when cmd exits with `code` and its output (stdout and stderr
+# together) matches OUTPUT and does not match REJECT; ctest's own PASS_REGULAR_EXPRESSION
+# would ignore the exit code. A target name as cmd means its built file. (Empty arguments are
+# dropped.)
+function(sc_command_test name)
+  cmake_parse_arguments(A "" "EXIT;OUTPUT;REJECT" "LABELS;COMMAND" ${ARGN})
+  set(checks -DEXPECT_EXIT=${A_EXIT})
+  if(DEFINED A_OUTPUT)
+    list(APPEND checks "-DEXPECT_OUTPUT=${A_OUTPUT}")
+  endif()
+  if(DEFINED A_REJECT)
+    list(APPEND checks "-DREJECT_OUTPUT=${A_REJECT}")
+  endif()
+  list(POP_FRONT A_COMMAND cmd)
+  if(TARGET ${cmd})
+    set(cmd $<TARGET_FILE:${cmd}>)
+  endif()
+  add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} ${checks}
+    -P ${PROJECT_SOURCE_DIR}/cmake/RunAndCheck.cmake -- ${cmd} ${A_COMMAND})
+  set(labels ${A_LABELS})
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()

@@ -4,8 +4,10 @@
 # missing.
 set -euo pipefail
 
+# clang builds the undefined-behaviour sanitizer run; its sanitizer runtimes are in
+# libclang-rt-dev, which clang only recommends.
 packages=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ clang libclang-rt-dev pkg-config ccache
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libbullet-dev librecast-dev
   libsqlite3-dev nlohmann-json3-dev

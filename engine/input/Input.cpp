@@ -47,6 +47,8 @@ class InputSystem final : public EngineSystem {
   // Before every other system, so their BeginFrame already sees this frame's input.
   int order() const override { return -1000; }
   void BeginFrame() override { Input::ResolveFrame(); }
+  // The frame counter alone does not show a reset that came before any frame ran.
+  void OnEngineReset() override { Input::ResetState(); }
 };
 
 struct InputState {

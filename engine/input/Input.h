@@ -21,8 +21,7 @@
 // The touches of a frame (touchCount / GetTouch) are a snapshot taken when the frame resolves:
 // a pointer that went down and up between two frames shows for one frame as Ended.
 //
-// Engine::Reset is noticed by the frame counter going back: all held values, pointers and
-// touches are then dropped (the registered names stay).
+// Engine::Reset drops all held values, pointers and touches (the registered names stay).
 #include <string>
 #include <string_view>
 #include <vector>

@@ -15,6 +15,7 @@
 #include "game/ads/TestAdvertOverlay.h"
 #include "game/ads/VideoAds.h"
 #include "game/core/MainThreadQueue.h"
+#include "game/core/StartupHook.h"
 
 namespace sc {
 
@@ -69,15 +70,13 @@ void Ads::OnLoaded() {
 }
 
 void Ads::InstallStartupHook() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   // StartUp runs once per asset: a scene loaded before the queued job ran only queues a job
   // that does nothing.
-  SceneManager::AddSceneLoadedListener([](Scene&) {
+  static StartupHook* hook = new StartupHook([](Scene&) {
     if (_inst && _inst->started_) return;
     MainThreadQueue::AddJob(&Ads::StartUp);
   });
+  hook->Install();
 }
 
 void Ads::StartUp() {

@@ -71,7 +71,7 @@ class Ads : public Asset {
   // when a scene has loaded and the networks have not been started yet. StartUp loads the asset,
   // creates the overlays, replaces the configured entries by adapters and initialises the networks,
   // retrying every 5 real seconds while the device is offline. A second StartUp on the same asset
-  // does nothing.
+  // does nothing. Engine::Reset uninstalls the hook (see StartupHook).
   static void InstallStartupHook();
   static void StartUp();
 

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/core/MainThreadQueue.h"
 #include "game/core/Menu.h"
+#include "game/core/StartupHook.h"
 
 namespace sc {
 namespace {
@@ -41,14 +42,12 @@ void AudioManager::Click() {
 }
 
 void AudioManager::InstallStartupHook() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  SceneManager::AddSceneLoadedListener([](Scene&) {
+  static StartupHook* hook = new StartupHook([](Scene&) {
     // A second load before the job has run queues a second job, which finds the manager.
     if (Inst()) return;
     MainThreadQueue::AddJob(&AudioManager::Create);
   });
+  hook->Install();
 }
 
 void AudioManager::Create() {

@@ -30,8 +30,8 @@ class AudioManager : public Behaviour {
   static void Click();
 
   // Start-up hook, once per run before the first scene loads (after MainThreadQueue::Init):
-  // after each scene load while no sound manager exists, queues the job that creates it
-  // (so a fresh engine in tests gets one again).
+  // after each scene load while no sound manager exists, queues the job that creates it.
+  // Engine::Reset uninstalls it (see StartupHook).
   static void InstallStartupHook();
   // The job: instantiates the template unless a sound manager exists already.
   static void Create();

@@ -44,7 +44,6 @@ TEST(RunnerOptionsTest, RefusesBadInputWithAReason) {
       {{"--size", "10x10"}, "--size"},
       {{"--size", "800x600x2"}, "--size"},
       {{"--frames"}, "needs a value"},
-      {{"--frames", "-3"}, "non-negative"},
       {{"--tap", "@5"}, "UI object"},
       {{"--tap", "btn@x"}, "NAME@FRAME"},
       {{"--headless", "--screenshot", "a.png"}, "--headless"},
@@ -55,6 +54,89 @@ TEST(RunnerOptionsTest, RefusesBadInputWithAReason) {
     std::string error;
     EXPECT_FALSE(Parse(c.args, &error)) << c.args[0];
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+}
+
+// Numbers are read whole and strictly: a value that is not a finite number in range, or that
+// has anything around it, is refused with the option and the value named. (Read loosely, nan,
+// inf or 1e10 used to become a garbage frame count through an out-of-range cast.)
+TEST(RunnerOptionsTest, RefusesNumbersThatAreNotWholeFiniteOrInRange) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--frames", "nan"},
+      {"--frames", "inf"},
+      {"--frames", "1e300"},
+      {"--frames", "1e10"},
+      {"--frames", "0"},
+      {"--frames", "-3"},
+      {"--frames", "2.5"},
+      {"--frames", "100000001"},
+      {"--frames", "99999999999999999999"},
+      {"--frames", " 30"},
+      {"--frames", "30 "},
+      {"--frames", "+30"},
+      {"--frames", "30x"},
+      {"--frames", "0x1e"},
+      {"--frames", ""},
+      {"--seconds", "nan"},
+      {"--seconds", "inf"},
+      {"--seconds", "-inf"},
+      {"--seconds", "1e300"},
+      {"--seconds", "1e10"},
+      {"--seconds", "0"},
+      {"--seconds", "-1"},
+      {"--seconds", "0.001"},
+      {"--seconds", "2s"},
+      {"--seconds", "1e400"},
+      {"--seconds", ""},
+      {"--seed", "nan"},
+      {"--seed", "1e10"},
+      {"--seed", "-1"},
+      {"--seed", "4294967296"},
+      {"--seed", "1.5"},
+      {"--seed", "9 "},
+      {"--tap", "btn@nan"},
+      {"--tap", "btn@1e10"},
+      {"--tap", "btn@-1"},
+      {"--tap", "btn@2.5"},
+      {"--tap", "btn@"},
+      {"--tap", "btn@100000001"},
+      {"--size", "1e3x600"},
+      {"--size", "800x600.5"},
+      {"--size", " 800x600"},
+      {"--size", "800x 600"},
+      {"--size", "+800x600"},
+      {"--size", "99999999999x600"},
+      {"--size", "nanxnan"},
+  };
+  for (const auto& [option, value] : cases) {
+    SCOPED_TRACE(std::string(option) + " '" + value + "'");
+    std::string error;
+    EXPECT_FALSE(Parse({"--headless", option, value}, &error));
+    EXPECT_EQ(error.rfind(option, 0), 0u) << error;
+    EXPECT_NE(error.find(std::string("'") + value + "'"), std::string::npos) << error;
+  }
+}
+
+TEST(RunnerOptionsTest, AcceptsNumbersAtTheEdgesOfTheirRanges) {
+  auto o = Parse({"--frames", "1", "--seed", "4294967295", "--tap", "a@b@0", "--size", "16384X64"});
+  ASSERT_TRUE(o);
+  EXPECT_EQ(*o->frames, 1);
+  EXPECT_EQ(*o->randomState, 4294967295u);
+  EXPECT_EQ(o->tapObject, "a@b") << "the frame follows the last @";
+  EXPECT_EQ(o->tapFrame, 0);
+  EXPECT_EQ(o->width, 16384);
+  EXPECT_EQ(o->height, 64);
+
+  auto most = Parse({"--frames", "100000000", "--seed", "0", "--tap", "b@100000000"});
+  ASSERT_TRUE(most);
+  EXPECT_EQ(*most->frames, 100000000);
+  EXPECT_EQ(*most->randomState, 0u);
+  EXPECT_EQ(most->tapFrame, 100000000);
+
+  for (const char* seconds : {"0.01", "20", "1.5e3", "1666666"}) {
+    auto s = Parse({"--seconds", seconds});
+    ASSERT_TRUE(s) << seconds;
+    EXPECT_DOUBLE_EQ(*s->seconds, std::stod(seconds));
   }
 }
 

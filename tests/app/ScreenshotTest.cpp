@@ -1,17 +1,20 @@
 // End to end: the real game binary renders the demo scene under a virtual X server (Xvfb with
-// Mesa's software GL) and the written PNG is checked. Skipped, with the reason, where no X
-// server or no GL context can be had; on CI both exist.
+// Mesa's software GL) and the written PNG is checked. Each test starts an X server of its own,
+// so they may run in parallel. Skipped, with the reason, where no X server or no GL context can
+// be had; on CI both exist.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "content/demo/DemoScene.h"
+#include "tests/app/XvfbServer.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
@@ -56,12 +59,16 @@ class ScreenshotTest : public ::testing::Test {
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "xvfb-run is not installed (package xvfb); cannot start an X server";
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "Xvfb is not installed (package xvfb); cannot start an X server";
+    xvfb_ = std::make_unique<test::XvfbServer>(
+        std::vector<std::string>{"-screen", "0", "1280x720x24"}, dir_ / "xvfb.log");
+    if (!xvfb_->ok()) GTEST_SKIP() << "Xvfb could not start: " << xvfb_->error();
   }
+  void TearDown() override { xvfb_.reset(); }
 
-  // Runs shiftcity under xvfb-run writing `png`; false (with skipped_ set) when no display or
-  // GL context could be had.
+  // Runs shiftcity on the test's X server writing `png`; false (with skipped_ set) when no GL
+  // context could be had.
   bool Run(const std::string& name, const fs::path& png, const std::string& extra, int& code,
            std::string& output) {
     fs::path log = dir_ / (name + ".log");
@@ -70,25 +77,16 @@ class ScreenshotTest : public ::testing::Test {
     // ours (the app's own code is leak-checked through app_tests).
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string sanitizer = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-    std::string command = sanitizer +
-                          "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 1280x720x24\" '" +
+    std::string command = sanitizer + "DISPLAY=" + xvfb_->display() +
+                          " XAUTHORITY= LIBGL_ALWAYS_SOFTWARE=1 '" +
                           std::string(SC_SHIFTCITY_PATH) + "' --scene Demo --screenshot '" +
                           png.string() + "' --frames 30 --size 1280x720 --seed 7 --save '" +
                           (dir_ / "save").string() + "' " + extra + " >'" + log.string() + "' 2>&1";
-    // A virtual X server that fails to start (a display number taken meanwhile) gets two
-    // more tries before the test gives up and skips.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      int status = std::system(command.c_str());
-      code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      output = ReadText(log);
-      if (code == 0 || output.find("Xvfb failed to start") == std::string::npos) break;
-    }
+    int status = std::system(command.c_str());
+    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    output = ReadText(log);
     if (code == kNoDisplayExit) {
       skipped_ = "no GL context under Xvfb: " + output;
-      return false;
-    }
-    if (code != 0 && output.find("Xvfb failed to start") != std::string::npos) {
-      skipped_ = "Xvfb could not start: " + output;
       return false;
     }
     return true;
@@ -105,6 +103,7 @@ class ScreenshotTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::unique_ptr<test::XvfbServer> xvfb_;
   std::string skipped_;
 };
 

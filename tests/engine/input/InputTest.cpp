@@ -170,21 +170,28 @@ TEST_F(InputTest, PointerEventsReachTheListenerAndBadOnesAreReported) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 
+// Also when no frame ran since the last reset (the frame counter is 0 before and after it),
+// so what one test held never reaches the next.
 TEST_F(InputTest, EngineResetDropsHeldValuesAndPointers) {
-  Recorder rec;
-  Input::SetPointerListener(&rec);
-  int src = Input::NewSourceId();
-  Input::SetAxisValue(src, "Fire2", 1.f);
-  Input::PointerDown(4, {1, 1});
-  Frames(2);
-  EXPECT_TRUE(Input::GetButton("Fire2"));
-  Engine::Reset();
-  EXPECT_FALSE(Input::GetButton("Fire2"));
-  EXPECT_FALSE(Input::IsPointerDown(4));
-  EXPECT_EQ(rec.events.back(), "reset");
-  Frames(1);
-  EXPECT_EQ(Input::GetAxis("Fire2"), 0.f);
-  EXPECT_EQ(Input::touchCount(), 0);
+  for (int framesBefore : {2, 0}) {
+    SCOPED_TRACE("frames before the reset: " + std::to_string(framesBefore));
+    Recorder rec;
+    Input::SetPointerListener(&rec);
+    int src = Input::NewSourceId();
+    Input::SetAxisValue(src, "Fire2", 1.f);
+    Input::PointerDown(4, {1, 1});
+    Frames(framesBefore);
+    EXPECT_EQ(Input::GetButton("Fire2"), framesBefore > 0);
+    Engine::Reset();
+    EXPECT_FALSE(Input::GetButton("Fire2"));
+    EXPECT_FALSE(Input::IsPointerDown(4));
+    EXPECT_EQ(rec.events.back(), "reset");
+    Frames(1);
+    EXPECT_EQ(Input::GetAxis("Fire2"), 0.f);
+    EXPECT_EQ(Input::touchCount(), 0);
+    Input::SetPointerListener(nullptr);
+    Engine::Reset();
+  }
 }
 
 }  // namespace

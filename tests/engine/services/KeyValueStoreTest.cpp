@@ -250,8 +250,8 @@ TEST(KeyValueStoreTest, ReplacingTheCurrentStoreCommitsTheOldOneFirst) {
 }
 
 TEST(KeyValueStoreTest, EngineCommitsTheCurrentStoreEachFrameOnPauseAndOnQuit) {
+  int commits = 0;  // outlives the guard, whose SetCurrent commits the counting store once more
   CurrentStoreGuard guard;
-  int commits = 0;
   KeyValueStore::SetCurrent(std::make_unique<CountingStore>(&commits));
   Engine::Tick(1.0 / 60.0);
   EXPECT_EQ(commits, 1);

@@ -162,9 +162,13 @@ TEST_F(AdsTest, ClosingATestAdvertEarlySkipsItsReward) {
   StartAds();
   int granted = 0;
   Ads::ShowRewarded([&] { ++granted; }, {ID::VIDEOADS});
+  ASSERT_TRUE(TestAdvertScreen::current()) << "the rewarded advert was not shown";
+  EXPECT_EQ(TestAdvertScreen::current()->network, "VideoAds");
   Frames(5);
+  ASSERT_TRUE(TestAdvertScreen::busy()) << "the advert ended before it was closed";
   TestAdvertScreen::Close();
   Seconds(2);
+  EXPECT_FALSE(TestAdvertScreen::busy());
   EXPECT_EQ(granted, 0);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/core/Core.h"
@@ -49,8 +50,11 @@ TEST_F(CoreWaitTest, WaitForTimeCountsGameTimeAndIsFrozenAtTimeScaleZero) {
 
 TEST_F(CoreWaitTest, WaitForTimeWithoutCallbackJustEnds) {
   RoutineHandle h = host->StartCoroutine(Core::WaitForTime(0.1f));
-  EXPECT_TRUE(h);
-  Seconds(0.5);  // must not crash on the empty callback
+  ASSERT_TRUE(h);
+  Seconds(0.06);
+  EXPECT_TRUE(detail::Routines().IsRunning(h)) << "ended before its time";
+  Seconds(0.5);  // the empty callback is skipped, not called
+  EXPECT_FALSE(detail::Routines().IsRunning(h)) << "the wait never ended";
 }
 
 TEST_F(CoreWaitTest, WaitForConditionChecksOncePerFrame) {

@@ -1,0 +1,34 @@
+#pragma once
+// A virtual X server of the test process's own. Xvfb picks a free display number itself
+// (-displayfd), so any number of test processes can each have one at the same time without
+// racing for a number, and it is stopped when the object goes or the process dies.
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sc::test {
+
+class XvfbServer {
+ public:
+  // Starts Xvfb with `serverArgs` (such as {"-screen", "0", "1280x720x24"}), its output going
+  // to `log`. Waits until it accepts clients; ok() tells whether it does.
+  XvfbServer(const std::vector<std::string>& serverArgs, const std::filesystem::path& log);
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  bool ok() const { return !display_.empty(); }
+  // The DISPLAY value (":N") clients connect with.
+  const std::string& display() const { return display_; }
+  // Why the server could not be started.
+  const std::string& error() const { return error_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+  std::string error_;
+};
+
+}  // namespace sc::test
