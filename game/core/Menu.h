@@ -2,6 +2,11 @@
 // The one menu object of every scene: the scene's panels and music. Before its first frame it
 // plays the music and opens the panels the loading screen's parameters name, in order.
 // MainMenu, Splash, InGame and RaceMenu are its kinds.
+//
+// It also answers the named button "Back" (Escape, the phone's back key, a gamepad's Back):
+// a shown pop-up closes; otherwise the pause screen resumes, play (the gameplay screen, or no
+// screen in a scene that has a pause screen) pauses without an advert, and on menu screens the
+// information bar's back button acts. Nothing happens while the loading screen is up.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -14,6 +19,10 @@ class InfoBar;
 
 class Menu : public Behaviour {
   SC_OBJECT(Menu, Behaviour)
+
+  inline static constexpr const char* kBackButton = "Back";
+
+  Menu();
 
   // Every panel of the scene; Panel::Get searches only this list.
   std::vector<Ref<Panel>> panels;
@@ -29,8 +38,12 @@ class Menu : public Behaviour {
   static InfoBar* info();
   static void info(InfoBar* bar);
 
+  // What the back key does now (see above); also callable from scene events.
+  static void Back();
+
   void Awake() override;
   void Start() override;
+  void Update() override;
 };
 
 }  // namespace sc
