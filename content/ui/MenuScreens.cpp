@@ -85,8 +85,8 @@ InfoBar* BuildInfoBar(Transform* canvas, Image* background) {
     bar->btn_Back->targetGraphic(iconObj->gameObject()->GetComponent<Image>());
   bar->back_sprites = {Sprite::Shape(icon::Back), Sprite::Shape(icon::Exit)};
 
-  bar->WatchAd = MakeButton(t, "btn_WatchAd", "+1000", icon::Video, left, Vector2{106 + 80, 0},
-                            Vector2{160, 64}, ButtonStyle::Secondary);
+  bar->WatchAd = MakeButton(t, "btn_WatchAd", "+1000", icon::Video, left, Vector2{106 + 88, 0},
+                            Vector2{176, 64}, ButtonStyle::Secondary);
 
   GameObject* header = Window(t, "Header", "", Vector2{380, 72});
   header->GetComponent<RectTransform>()->SetAnchored(left, Vector2{282, 0}, Vector2{380, 72},
@@ -95,7 +95,7 @@ InfoBar* BuildInfoBar(Transform* canvas, Image* background) {
       MakeLabel(header->transform(), "Title", "", kCentre, Vector2::zero(), Vector2{360, 64}, 36);
 
   bar->Coins = CurrencyButton(t, "btn_Coins", icon::Coin, Palette::Coin, right,
-                              Vector2{-(16 + 170 + 12 + 105), 0}, Vector2{210, 64});
+                              Vector2{-(16 + 170 + 12 + 110), 0}, Vector2{220, 64});
   bar->Diamonds = CurrencyButton(t, "btn_Diamonds", icon::Diamond, Palette::Diamond, right,
                                  Vector2{-(16 + 85), 0}, Vector2{170, 64});
   return bar;
@@ -113,7 +113,7 @@ Home* BuildHome(Menu* menu, Transform* canvas, InfoBar* bar) {
                               round, ButtonStyle::Round);
   home->btn_RateUS = MakeButton(t, "btn_RateUs", "Rate us", icon::Star, kCentre, Vector2{-90, -200},
                                 round, ButtonStyle::Round);
-  home->btn_MoreGames = MakeButton(t, "btn_MoreGames", "More games", icon::Flag, kCentre,
+  home->btn_MoreGames = MakeButton(t, "btn_MoreGames", "Games", icon::Flag, kCentre,
                                    Vector2{90, -200}, round, ButtonStyle::Round);
   home->btn_Privacy = MakeButton(t, "btn_Privacy", "Privacy", icon::Lock, kCentre,
                                  Vector2{270, -200}, round, ButtonStyle::Round);
@@ -196,7 +196,7 @@ PackSelection* BuildPacks(Menu* menu, Transform* canvas, InfoBar* bar) {
     display->GetComponent<RectTransform>()->anchoredPosition(Vector2{0, kMiddle + 40});
     Transform* content = display->transform()->Find("Content");
     MakeIcon(content, "Icon", icon::Robot, kCentre, Vector2{0, 40}, Vector2{110, 110});
-    MakeLabel(content, "Shapes", p.shapes, kCentre, Vector2{0, -70}, Vector2{420, 40}, 24,
+    MakeLabel(content, "Shapes", p.shapes, kCentre, Vector2{0, -70}, Vector2{420, 60}, 24,
               TextAnchor::MiddleCenter, Palette::TextDim);
     screen->packs.push_back(display);
     screen->prices.push_back(p.price);
