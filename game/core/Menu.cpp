@@ -34,29 +34,41 @@ Menu* Menu::Inst() { return InstRef().get(); }
 InfoBar* Menu::info() { return InfoRef().get(); }
 void Menu::info(InfoBar* bar) { InfoRef() = bar; }
 
+bool Menu::TogglePause() {
+  Panel* current = Panel::active();
+  const Panel::ID shown = current ? current->id() : Panel::ID::None;
+  if (shown == Panel::ID::Pause) {
+    current->Play();  // resume
+    return true;
+  }
+  // Playing: the gameplay screen is up, or no screen is (a race).
+  if ((shown == Panel::ID::Gameplay || shown == Panel::ID::None) && Panel::Get(Panel::ID::Pause)) {
+    Pause::Show(false);
+    return true;
+  }
+  return false;
+}
+
 void Menu::Back() {
   if (LoadingShown()) return;
   if (PopUp::active()) {
     PopUp::Open(PopUp::ID::None);
     return;
   }
-  Panel* current = Panel::active();
-  const Panel::ID shown = current ? current->id() : Panel::ID::None;
-  if (shown == Panel::ID::Pause) {
-    current->Play();  // resume
-  } else if ((shown == Panel::ID::Gameplay || shown == Panel::ID::None) &&
-             Panel::Get(Panel::ID::Pause)) {
-    // While playing: the gameplay screen is up, or no screen is (a race).
-    Pause::Show(false);
-  } else if (InfoBar* bar = info(); bar && bar->isActiveAndEnabled()) {
-    bar->Back();
-  }
+  if (TogglePause()) return;
+  if (InfoBar* bar = info(); bar && bar->isActiveAndEnabled()) bar->Back();
+}
+
+void Menu::PauseKey() {
+  if (LoadingShown() || PopUp::active()) return;
+  TogglePause();
 }
 
 void Menu::Awake() {
   InstRef() = this;
-  // The app's key mapping registers it too; headless runs and tests have no mapping.
+  // The app's key mapping registers them too; headless runs and tests have no mapping.
   Input::RegisterAxis(kBackButton);
+  Input::RegisterAxis(kPauseButton);
 }
 
 void Menu::Start() {
@@ -69,6 +81,7 @@ void Menu::Start() {
 
 void Menu::Update() {
   if (Input::GetButtonDown(kBackButton)) Back();
+  if (Input::GetButtonDown(kPauseButton)) PauseKey();
 }
 
 }  // namespace sc

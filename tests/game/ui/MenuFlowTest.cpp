@@ -197,18 +197,28 @@ TEST_F(MenuFlowTest, CarSelectionPlayLoadsTheRace) {
   ASSERT_GT(SecondsUntil([] { return Settled("Race"); }), 0);
 }
 
-TEST_F(MenuFlowTest, BackKeyPausesAndResumesPlay) {
-  for (const char* scene : {"Gameplay", "Race"}) {
-    SCOPED_TRACE(scene);
-    EnterWithPopUps(scene);
-    ASSERT_EQ(Shown(), Panel::ID::None);
-    Back();
-    EXPECT_EQ(Shown(), Panel::ID::Pause);
-    EXPECT_EQ(Time::timeScale(), 0.f);
-    Back();
-    EXPECT_NE(Shown(), Panel::ID::Pause);
-    EXPECT_EQ(Time::timeScale(), 1.f);
+TEST_F(MenuFlowTest, BackAndPauseKeysPauseAndResumePlay) {
+  for (const char* key : {Menu::kBackButton, Menu::kPauseButton}) {
+    for (const char* scene : {"Gameplay", "Race"}) {
+      SCOPED_TRACE(std::string(key) + " in " + scene);
+      EnterWithPopUps(scene);
+      ASSERT_EQ(Shown(), Panel::ID::None);
+      finger->PressButton(key);
+      Frames(2);
+      EXPECT_EQ(Shown(), Panel::ID::Pause);
+      EXPECT_EQ(Time::timeScale(), 0.f);
+      finger->PressButton(key);
+      Frames(2);
+      EXPECT_NE(Shown(), Panel::ID::Pause);
+      EXPECT_EQ(Time::timeScale(), 1.f);
+    }
   }
+  // In the menus the pause key does nothing.
+  EnterWithPopUps("MainMenu");
+  finger->PressButton(Menu::kPauseButton);
+  Frames(2);
+  EXPECT_EQ(Shown(), Panel::ID::Home);
+  EXPECT_EQ(ShownPopUp(), PopUp::ID::None);
 }
 
 TEST_F(MenuFlowTest, PauseFreezesWithOrWithoutItsAdvertAndItsButtonsLeave) {
