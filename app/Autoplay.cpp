@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/MenuAutoplay.h"
 #include "app/ShapesAutoplay.h"
+#include "content/Content.h"
 #include "content/demo/ShapesScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -40,6 +42,11 @@ Autoplay::Autoplay(const RunnerOptions& options)
     shapes_ = std::make_unique<ShapesAutoplay>();
     autoplay_ = false;
   }
+  const std::string scene = options.scene.empty() ? content::FirstScene() : options.scene;
+  if (autoplay_ && (scene == "Splash" || scene == "Desert" || scene == "MainMenu")) {
+    menu_ = std::make_unique<MenuAutoplay>();
+    autoplay_ = false;
+  }
 }
 
 Autoplay::~Autoplay() { Finish(); }
@@ -71,6 +78,7 @@ void Autoplay::BeforeFrame(int frame) {
     }
   }
   if (shapes_) shapes_->BeforeFrame(frame);
+  if (menu_) menu_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body
@@ -129,6 +137,10 @@ void Autoplay::Finish() {
     shapes_->Finish();
     Log::Info("autoplay: shape turns that fired: " + std::to_string(shapes_->turnsThatFired()));
     shapes_.reset();
+  }
+  if (menu_) {
+    menu_->Finish();
+    menu_.reset();
   }
 }
 

@@ -11,10 +11,12 @@
 
 namespace sc::app {
 
+class MenuAutoplay;
 class ShapesAutoplay;
 
-// The Shapes scene has its own script (every shape switched to and fired); other scenes get the
-// demo's round.
+// The Shapes scene has its own script (every shape switched to and fired), and so have the
+// menus (a start at Splash, Desert or MainMenu: every main-menu screen opened and left by
+// back); other scenes get the demo's round.
 class Autoplay {
  public:
   explicit Autoplay(const RunnerOptions& options);
@@ -44,6 +46,7 @@ class Autoplay {
   size_t nextButton_ = 0;
   std::vector<Held> held_;
   std::unique_ptr<ShapesAutoplay> shapes_;
+  std::unique_ptr<MenuAutoplay> menu_;
 };
 
 }  // namespace sc::app

@@ -4,6 +4,7 @@
 #include "content/scenes/GameScenes.h"
 #include "content/templates/PlayerTemplates.h"
 #include "engine/core/Layers.h"
+#include "game/core/SceneID.h"
 
 namespace sc::content {
 
@@ -19,6 +20,6 @@ void RegisterAll() {
   RegisterDemoScenes();
 }
 
-const char* FirstScene() { return demo::kSceneName; }
+const char* FirstScene() { return SceneName(SceneID::Splash); }
 
 }  // namespace sc::content

@@ -4,12 +4,13 @@ namespace sc::content {
 
 void RegisterAll();
 
-// The name of the scene a plain start opens.
+// The name of the scene a plain start opens: the splash scene (the scaffolding scenes are
+// reached only by name).
 const char* FirstScene();
 
 // The game's start-up hooks, run once per process before the first scene loads: the job
 // host, then the jobs that load the catalogue and start analytics, bring the ad networks up
-// and create the sound manager once a scene is there.
+// and create the sound manager and the pop-up manager once a scene is there.
 void InstallStartupHooks();
 
 }  // namespace sc::content

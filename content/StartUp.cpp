@@ -3,6 +3,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/Core.h"
 #include "game/core/MainThreadQueue.h"
+#include "game/ui/PopUp.h"
 
 namespace sc::content {
 
@@ -11,6 +12,7 @@ void InstallStartupHooks() {
   Core::StartUp();
   Ads::InstallStartupHook();
   AudioManager::InstallStartupHook();
+  PopUpManager::InstallStartupHook();
 }
 
 }  // namespace sc::content

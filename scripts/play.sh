@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays the game: installs what is missing, builds, and starts shiftcity - in a window where
 # there is a display ($DISPLAY or $WAYLAND_DISPLAY), else the headless loop with the scripted
-# player (--headless --autoplay), which prints a summary.
+# player (--headless --autoplay), which walks the menus for a minute and prints a summary.
 # Extra arguments go to the game, e.g. scripts/play.sh --fullscreen, scripts/play.sh --seconds 60
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,4 +18,9 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 else
   echo "play: no display; running the headless game with the scripted player"
 fi
-exec "$game" --headless --autoplay "$@"
+# A minute unless told otherwise: long enough to reach the menus and open every screen.
+length=(--seconds 60)
+for arg in "$@"; do
+  case "$arg" in --frames | --seconds) length=() ;; esac
+done
+exec "$game" --headless --autoplay "${length[@]}" "$@"

@@ -1,15 +1,20 @@
-// The game's five scenes, each minimal for now: its menu object (with the panels that exist so
-// far), a camera, and the scene-wide objects other subsystems reach. Later subsystems fill them.
+// The game's five scenes: each has its menu object with its screens, a camera, and the
+// scene-wide objects other subsystems reach. The gameplay screen and world have their own
+// builders.
 #include "content/scenes/GameScenes.h"
 
 #include <string>
 #include <vector>
 
 #include "content/audio/GameSounds.h"
-#include "content/templates/AudioManagerTemplate.h"
 #include "content/scenes/GameplayWorld.h"
+#include "content/templates/AudioManagerTemplate.h"
 #include "content/ui/GameplayScreen.h"
 #include "content/ui/LoadingScreen.h"
+#include "content/ui/MenuScreens.h"
+#include "content/ui/OpeningScreens.h"
+#include "content/ui/PlayScreens.h"
+#include "content/ui/PopUpTemplate.h"
 #include "content/ui/UiBuild.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -37,7 +42,7 @@
 #include "game/core/RaceMenu.h"
 #include "game/core/SceneID.h"
 #include "game/core/Splash.h"
-#include "game/ui/Panel.h"
+#include "game/ui/PopUp.h"
 
 namespace sc::content {
 namespace {
@@ -62,31 +67,26 @@ M* AddMenu(AudioClipPtr music) {
   return menu;
 }
 
-// A hidden screen standing in for one that does not exist yet, listed on the menu.
-void AddPlaceholderPanel(Menu* menu, const char* name, Panel::ID id) {
-  Transform* canvas = menu->transform()->Find("Canvas");
-  GameObject* obj = Stretched(name, canvas);
-  obj->AddComponent<PlaceholderPanel>()->screen = id;
-  obj->SetActive(false);
-  menu->panels.push_back(obj->GetComponent<Panel>());
-}
+Transform* CanvasOf(Menu* menu) { return menu->transform()->Find("Canvas"); }
 
 void BuildSplash(Scene&) {
   AddCamera(false);
-  AddMenu<Splash>(MenuMusic());
+  auto* menu = AddMenu<Splash>(MenuMusic());
+  BuildSplashScreen(CanvasOf(menu));
 }
 
 void BuildMainMenu(Scene&) {
   AddCamera(false);
   auto* menu = AddMenu<MainMenu>(MenuMusic());
-  AddPlaceholderPanel(menu, "Home", Panel::ID::Home);
-  AddPlaceholderPanel(menu, "PlayerAssembly", Panel::ID::PlayerAssembly);
+  BuildMainMenuScreens(menu, CanvasOf(menu));
 }
 
 void BuildGameplay(Scene&) {
   GameObject* camera = AddCamera(true);
   auto* menu = AddMenu<InGame>(GameMusic());
-  BuildGameplayScreen(menu, menu->transform()->Find("Canvas"));
+  BuildGameplayScreen(menu, CanvasOf(menu));
+  // Over the gameplay screen and the HUD.
+  BuildPlayScreens(menu, CanvasOf(menu));
   GameObject* obj = GameObject::Create("Manager");
   auto* manager = obj->AddComponent<Manager>();
   obj->AddComponent<GameManager>();
@@ -101,13 +101,15 @@ void BuildGameplay(Scene&) {
 
 void BuildRace(Scene&) {
   AddCamera(true);
-  AddMenu<RaceMenu>(GameMusic());
+  auto* menu = AddMenu<RaceMenu>(GameMusic());
+  BuildPlayScreens(menu, CanvasOf(menu));
   GameObject::Create("GameManager")->AddComponent<GameManager>();
 }
 
 void BuildDesert(Scene&) {
   AddCamera(true);
-  AddMenu<InGame>(GameMusic());
+  auto* menu = AddMenu<InGame>(GameMusic());
+  BuildDesertScreen(CanvasOf(menu));
   GameObject::Create("GameManager")->AddComponent<GameManager>();
 }
 
@@ -132,6 +134,7 @@ void RegisterGameScenes() {
   }
   Resources::RegisterTemplate(Loading::kTemplatePath, &BuildLoadingScreen);
   Resources::RegisterTemplate(AudioManager::kTemplatePath, &BuildAudioManager);
+  Resources::RegisterTemplate(PopUpManager::kTemplatePath, &BuildPopUpManager);
 }
 
 }  // namespace sc::content

@@ -1,5 +1,7 @@
 #include "game/ui/HUD.h"
 
+#include "game/ui/Pause.h"
+
 namespace sc {
 namespace {
 
@@ -12,6 +14,15 @@ Ref<HUD>& InstRef() {
 
 HUD* HUD::Inst() { return InstRef().get(); }
 
-void HUD::Awake() { InstRef() = this; }
+void HUD::_Pause() { Pause::Show(true); }
+
+void HUD::Awake() {
+  Behaviour::Awake();
+  InstRef() = this;
+  if (btnPause)
+    btnPause->onClick.AddListener([self = Ref<HUD>(this)] {
+      if (self) self->_Pause();
+    });
+}
 
 }  // namespace sc

@@ -14,6 +14,7 @@ namespace sc {
 class HUD : public Behaviour {
   SC_OBJECT(HUD, Behaviour)
 
+  // Its click opens the pause screen with its advert (_Pause).
   Ref<Button> btnPause;
   // Full-screen fade overlay shown by the player shapes and the super-powers.
   Ref<GameObject> fadePanel;
@@ -30,10 +31,14 @@ class HUD : public Behaviour {
         .Field("StaminaBar", &HUD::StaminaBar)
         .Field("RequiredScore", &HUD::RequiredScore)
         .Field("CurrentScore", &HUD::CurrentScore);
+    r.Method("_Pause", &HUD::_Pause);
   }
 
-  // The gameplay scene's HUD (set when it is created), or null.
+  // The gameplay scene's HUD (set when it is created), or null once it is gone.
   static HUD* Inst();
+
+  // Opens the pause screen and shows its advert.
+  void _Pause();
 
   void Awake() override;
 };

@@ -1,10 +1,8 @@
 #pragma once
 // Full-screen screens. Panels live in their scene and are listed on the scene's menu
 // (Menu::panels); screens change only through Panel::Open, so at most one panel is shown.
-//
-// This is the framework's base with the opening protocol; the concrete screens arrive with
-// their subsystems. Until they do, a scene can hold a PlaceholderPanel that answers to any
-// identifier and remembers the instruction it was opened with.
+// Each screen class answers to one identifier (id()); callers open screens by identifier and
+// never keep references to them.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -69,6 +67,7 @@ class Panel : public Behaviour {
   // The action of btn_Next; the base plays the click sound (overrides call it first).
   virtual void Play();
 
+  // Logged openings of this panel object (starts at 0 with its scene).
   int counter() const { return counter_; }
 
  protected:
@@ -76,22 +75,6 @@ class Panel : public Behaviour {
 
  private:
   int counter_ = 0;
-};
-
-// Stands in for a screen that does not exist yet: answers to `screen` and keeps the last
-// instruction it was configured with.
-class PlaceholderPanel : public Panel {
-  SC_OBJECT(PlaceholderPanel, Panel)
-
-  Panel::ID screen = Panel::ID::None;
-  std::string instruction;
-
-  static void Reflect(Reflector<PlaceholderPanel>& r) {
-    r.Field("screen", &PlaceholderPanel::screen);
-  }
-
-  ID id() const override { return screen; }
-  void Configure(const std::string& text) override { instruction = text; }
 };
 
 template <>

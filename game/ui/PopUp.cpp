@@ -1,8 +1,14 @@
 #include "game/ui/PopUp.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "game/core/MainThreadQueue.h"
 
 namespace sc {
 namespace {
@@ -15,6 +21,24 @@ Ref<PopUp>& ActivePopUp() {
 Ref<PopUpManager>& ManagerRef() {
   static Ref<PopUpManager> inst;
   return inst;
+}
+
+// The job host of the run in which creating the manager failed. A fresh run (a new host)
+// tries again; the same run does not, so a broken template costs one error line, not one per
+// scene load.
+Ref<MainThreadQueue>& FailedRun() {
+  static Ref<MainThreadQueue> host;
+  return host;
+}
+
+bool FailedThisRun() {
+  MainThreadQueue* host = MainThreadQueue::Inst();
+  return host && FailedRun().get() == host;
+}
+
+void GiveUp() {
+  Log::Warning("PopUpManager : no pop-ups for the rest of this run");
+  FailedRun() = MainThreadQueue::Inst();
 }
 
 }  // namespace
@@ -51,11 +75,13 @@ PopUp* PopUp::Get(ID id) {
   return nullptr;
 }
 
-void PopUp::Start() {
+void PopUp::Awake() {
+  Behaviour::Awake();
   if (btnClose) btnClose->onClick.AddListener([] { PopUp::Open(ID::None); });
   if (btnYes) {
     btnYes->onClick.AddListener([self = Ref<PopUp>(this)] {
       if (self && self->_onComplete) {
+        // A copy: the action may open another pop-up, which clears this one's action.
         Action complete = self->_onComplete;
         complete();
       }
@@ -65,6 +91,33 @@ void PopUp::Start() {
 }
 
 PopUpManager* PopUpManager::Inst() { return ManagerRef().get(); }
+
+void PopUpManager::InstallStartupHook() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  SceneManager::AddSceneLoadedListener([](Scene&) {
+    // A second load before the job has run queues a second job, which finds the manager.
+    if (Inst() || FailedThisRun()) return;
+    MainThreadQueue::AddJob(&PopUpManager::Create);
+  });
+}
+
+void PopUpManager::Create() {
+  if (Inst() || FailedThisRun()) return;
+  GameObject* copy = Instantiate(Resources::LoadTemplate(kTemplatePath));
+  if (!copy) {
+    GiveUp();  // Resources has logged the missing or broken template
+    return;
+  }
+  if (!copy->GetComponent<PopUpManager>()) {
+    // The object must not linger half-made over the screens.
+    DestroyImmediate(copy);
+    Log::Error(std::string("PopUpManager : the template '") + kTemplatePath +
+               "' has no PopUpManager on its root object");
+    GiveUp();
+  }
+}
 
 void PopUpManager::Awake() {
   ManagerRef() = this;

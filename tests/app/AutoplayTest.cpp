@@ -66,6 +66,7 @@ TEST_F(AutoplayTest, TapOnAMissingObjectWarnsAndGoesOn) {
 TEST_F(AutoplayTest, AutoplayDrivesTheAxesAndPressesButtonsUntilFinished) {
   RunnerOptions options;
   options.autoplay = true;
+  options.scene = "Demo";  // the demo's round (the menus have their own script)
   Autoplay driver(options);
   Run(driver, 2);
   EXPECT_GT(Input::GetAxis("Vertical"), 0.4f);

@@ -9,7 +9,7 @@
 namespace sc {
 namespace {
 
-// The main menu holds stand-in panels for Home and PlayerAssembly until the real screens exist.
+// The main menu's own screens, loaded through the loading screen.
 class MenuTest : public test::SceneFlowFixture {
  protected:
   // Loads the main menu through the loading screen and ticks until the screen is gone.
@@ -22,13 +22,7 @@ class MenuTest : public test::SceneFlowFixture {
               }),
               0);
   }
-  static PlaceholderPanel* Placeholder(Panel::ID id) {
-    if (!Menu::Inst()) return nullptr;
-    for (const Ref<Panel>& p : Menu::Inst()->panels)
-      if (auto* stand = dynamic_cast<PlaceholderPanel*>(p.get()); stand && stand->screen == id)
-        return stand;
-    return nullptr;
-  }
+  static Panel* Screen(Panel::ID id) { return Panel::Get(id); }
 };
 
 TEST_F(MenuTest, UpgradeParameterOpensTheAssemblyPanelInsteadOfHome) {
@@ -38,11 +32,10 @@ TEST_F(MenuTest, UpgradeParameterOpensTheAssemblyPanelInsteadOfHome) {
 
   ASSERT_NE(Panel::active(), nullptr);
   EXPECT_EQ(Panel::active()->id(), Panel::ID::PlayerAssembly);
-  PlaceholderPanel* assembly = Placeholder(Panel::ID::PlayerAssembly);
+  Panel* assembly = Screen(Panel::ID::PlayerAssembly);
   ASSERT_NE(assembly, nullptr);
-  EXPECT_EQ(assembly->instruction, "Upgrade");
   EXPECT_TRUE(assembly->gameObject()->activeSelf());
-  PlaceholderPanel* home = Placeholder(Panel::ID::Home);
+  Panel* home = Screen(Panel::ID::Home);
   ASSERT_NE(home, nullptr);
   EXPECT_FALSE(home->gameObject()->activeSelf()) << "the home panel must stay hidden";
 }
@@ -58,10 +51,10 @@ TEST_F(MenuTest, ParametersLastOnlyUntilTheNextLoad) {
   EXPECT_TRUE(Loading::parameters().empty());
   ASSERT_NE(Panel::active(), nullptr);
   EXPECT_EQ(Panel::active()->id(), Panel::ID::Home);
-  PlaceholderPanel* home = Placeholder(Panel::ID::Home);
+  Panel* home = Screen(Panel::ID::Home);
   ASSERT_NE(home, nullptr);
   EXPECT_TRUE(home->gameObject()->activeSelf());
-  EXPECT_EQ(home->instruction, "");
+  EXPECT_FALSE(Screen(Panel::ID::PlayerAssembly)->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,181 @@
+#include "app/MenuAutoplay.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/services/ads/TestAdvertScreen.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScriptedInput.h"
+#include "game/ads/Ads.h"
+#include "game/core/Loading.h"
+#include "game/core/Menu.h"
+#include "game/ui/Panel.h"
+#include "game/ui/PopUp.h"
+
+namespace sc::app {
+namespace {
+
+// Frames a step may take to show its screen before the walk gives up.
+constexpr int kStepTimeout = 120;
+// Frames between a screen showing and the next tap, as a person glances at it.
+constexpr int kGlance = 20;
+
+std::string ActiveScene() { return SceneManager::GetActiveScene().name(); }
+
+bool PanelIs(Panel::ID id) {
+  Panel* p = Panel::active();
+  return p && p->id() == id && p->gameObject()->activeInHierarchy();
+}
+
+bool PopUpIs(PopUp::ID id) {
+  PopUp* p = PopUp::active();
+  return p && p->id() == id && p->gameObject()->activeInHierarchy();
+}
+
+std::string ShownName() {
+  std::string text = "panel ";
+  Panel* p = Panel::active();
+  text += p ? detail::EnumToName(p->id()) : "none";
+  if (PopUp* pop = PopUp::active())
+    text += std::string(", pop-up ") + detail::EnumToName(pop->id());
+  return text;
+}
+
+}  // namespace
+
+MenuAutoplay::MenuAutoplay() : input_(std::make_unique<ScriptedInput>()) { BuildScript(); }
+
+MenuAutoplay::~MenuAutoplay() { Finish(); }
+
+bool MenuAutoplay::done() const { return next_ >= steps_.size(); }
+
+void MenuAutoplay::BuildScript() {
+  ScriptedInput* input = input_.get();
+  // A tap on the centre of the active object `name`, which must be what a finger there hits.
+  auto tap = [input](std::string name) {
+    return [input, name] {
+      GameObject* obj = GameObject::Find(name);
+      auto* rt = obj ? obj->GetComponent<RectTransform>() : nullptr;
+      if (!rt) {
+        Log::Error("MenuAutoplay : no active UI object named '" + name + "'");
+        return false;
+      }
+      GameObject* hit = EventSystem::PressTargetAt(rt->screenRect().center());
+      if (hit != obj) {
+        Log::Error("MenuAutoplay : '" + name + "' is covered by '" +
+                   (hit ? hit->name() : std::string("nothing")) + "'");
+        return false;
+      }
+      return input->TapObject(obj);
+    };
+  };
+  auto back = [input] {
+    input->PressButton(Menu::kBackButton);
+    return true;
+  };
+  auto panel = [](Panel::ID id) { return [id] { return PanelIs(id) && !PopUp::active(); }; };
+  auto name = [](Panel::ID id) { return std::string("panel: ") + detail::EnumToName(id); };
+  using ID = Panel::ID;
+  auto add = [this](std::string what, std::function<bool()> act, std::function<bool()> check,
+                    std::string reached) {
+    steps_.push_back(Step{std::move(what), std::move(act), std::move(check), std::move(reached)});
+  };
+
+  // Every screen of the main menu, each left again by back: through the bar's back button
+  // (a tap) or the back key, both ways in turn.
+  add("tap btn_Shop", tap("btn_Shop"), panel(ID::Shop), name(ID::Shop));
+  add("tap btn_Back", tap("btn_Back"), panel(ID::Home), name(ID::Home));
+  add("tap btn_Play", tap("btn_Play"), panel(ID::ModeSelection), name(ID::ModeSelection));
+  add("tap btn_Career", tap("btn_Career"), panel(ID::PlayerAssembly), name(ID::PlayerAssembly));
+  add("tap btn_Upgrade", tap("btn_Upgrade"), panel(ID::PlayerUpgrade), name(ID::PlayerUpgrade));
+  add("back", back, panel(ID::PlayerAssembly), name(ID::PlayerAssembly));
+  add("tap btn_AssemblyNext", tap("btn_AssemblyNext"), panel(ID::PackSelection),
+      name(ID::PackSelection));
+  add("tap btn_Back", tap("btn_Back"), panel(ID::PlayerAssembly), name(ID::PlayerAssembly));
+  add("back", back, panel(ID::ModeSelection), name(ID::ModeSelection));
+  add("tap btn_Race", tap("btn_Race"), panel(ID::CarSelection), name(ID::CarSelection));
+  add("back", back, panel(ID::ModeSelection), name(ID::ModeSelection));
+  add("tap btn_Back", tap("btn_Back"), panel(ID::Home), name(ID::Home));
+  add("tap btn_Diamonds", tap("btn_Diamonds"), panel(ID::Shop), name(ID::Shop));
+  add("back", back, panel(ID::Home), name(ID::Home));
+  // Back on the home screen offers to leave; back again closes the offer.
+  add(
+      "back", back, [] { return PanelIs(ID::Home) && PopUpIs(PopUp::ID::Exit); }, "popup: Exit");
+  add("back", back, panel(ID::Home), name(ID::Home));
+}
+
+bool MenuAutoplay::Ready() const {
+  if (Loading* loading = Loading::Inst(); loading && loading->gameObject()->activeSelf())
+    return false;
+  if (TestAdvertScreen::busy()) return false;
+  if (Ads* ads = Ads::Inst(); ads && ads->_Lock && ads->_Lock->activeInHierarchy()) return false;
+  return true;
+}
+
+void MenuAutoplay::BeforeFrame(int frame) {
+  if (failed_ || done()) return;
+  if (!Ready()) return;
+  const std::string scene = ActiveScene();
+  if (scene == "Desert") {
+    // The first run's stand-in for the opening cutscenes: a tap moves on to the main menu.
+    if (!desertTapped_ && GameObject::Find("btn_Continue")) {
+      desertTapped_ = true;
+      Log::Info("MenuAutoplay : tapping through the Desert scene");
+      input_->TapObject(GameObject::Find("btn_Continue"));
+    }
+    return;
+  }
+  if (scene != "MainMenu") return;
+  if (!started_) {
+    if (!PanelIs(Panel::ID::Home)) return;
+    started_ = true;
+    Log::Info("panel: Home");
+    settleFrames_ = kGlance;
+    waitFrames_ = -1;
+  }
+  if (settleFrames_ > 0) {
+    --settleFrames_;
+    return;
+  }
+  Step& step = steps_[next_];
+  if (waitFrames_ < 0) {
+    if (!step.act()) {
+      failed_ = true;
+      return;
+    }
+    waitFrames_ = 0;
+    return;
+  }
+  if (step.check()) {
+    Log::Info(step.reached);
+    ++passed_;
+    ++next_;
+    waitFrames_ = -1;
+    settleFrames_ = kGlance;
+    return;
+  }
+  if (++waitFrames_ > kStepTimeout) {
+    Log::Error("MenuAutoplay : '" + step.what + "' should have led to " +
+               step.reached.substr(step.reached.find(' ') + 1) + " but shows " + ShownName() +
+               " at frame " + std::to_string(frame));
+    failed_ = true;
+  }
+}
+
+void MenuAutoplay::Finish() {
+  if (!input_) return;
+  input_->ReleaseAll();
+  if (!steps_.empty()) {
+    const std::string summary = "MenuAutoplay : " + std::to_string(passed_) + " of " +
+                                std::to_string(steps_.size()) + " steps reached their screen";
+    if (done() || failed_)
+      Log::Info(summary);
+    else
+      Log::Warning(summary + " before the run ended");
+  }
+  input_.reset();
+}
+
+}  // namespace sc::app

@@ -1,0 +1,104 @@
+#include "content/ui/PlayScreens.h"
+
+#include "content/ui/Skin.h"
+#include "content/ui/UiBuild.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "game/core/Menu.h"
+#include "game/modes/Fail.h"
+#include "game/modes/Success.h"
+#include "game/ui/Pause.h"
+
+namespace sc::content {
+namespace {
+
+using namespace skin;
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+
+// A full-screen panel with a dim backdrop and a titled window; returns the window's content.
+template <class P>
+P* AddDialogScreen(Menu* menu, Transform* canvas, const char* name, const char* title, Vector2 size,
+                   Transform*& content) {
+  GameObject* obj = Stretched(name, canvas);
+  auto* panel = obj->AddComponent<P>();
+  panel->log = true;
+  Backdrop(obj->transform());
+  GameObject* window = Window(obj->transform(), "Window", title, size);
+  content = window->transform()->Find("Content");
+  menu->panels.push_back(panel);
+  return panel;
+}
+
+void BuildPause(Menu* menu, Transform* canvas) {
+  Transform* c = nullptr;
+  auto* pause = AddDialogScreen<Pause>(menu, canvas, "Paused", "Paused", Vector2{560, 420}, c);
+  pause->ad = AdFormat::BANNER;
+  const Vector2 size{400, 80};
+  pause->btn_Next =
+      MakeButton(c, "btn_Resume", "Resume", icon::Play, kCentre, Vector2{0, 100}, size);
+  pause->btn_Restart = MakeButton(c, "btn_PauseRestart", "Restart", icon::Restart, kCentre,
+                                  Vector2{0, 0}, size, ButtonStyle::Secondary);
+  pause->btn_Home = MakeButton(c, "btn_PauseHome", "Home", icon::Home, kCentre, Vector2{0, -100},
+                               size, ButtonStyle::Secondary);
+}
+
+void BuildSuccess(Menu* menu, Transform* canvas) {
+  Transform* c = nullptr;
+  auto* success =
+      AddDialogScreen<Success>(menu, canvas, "Success", "Level complete!", Vector2{760, 480}, c);
+  // The payout: coins on the left, diamonds on the right, their doubled amounts beneath.
+  MakeIcon(c, "CoinIcon", icon::Coin, kCentre, Vector2{-250, 130}, Vector2{56, 56}, Palette::Coin);
+  success->txtCoins = MakeLabel(c, "txtCoins", "0", kCentre, Vector2{-120, 130}, Vector2{190, 56},
+                                40, TextAnchor::MiddleLeft);
+  MakeIcon(c, "DiamondIcon", icon::Diamond, kCentre, Vector2{90, 130}, Vector2{56, 56},
+           Palette::Diamond);
+  success->txtDiamonds = MakeLabel(c, "txtDiamonds", "0", kCentre, Vector2{220, 130},
+                                   Vector2{190, 56}, 40, TextAnchor::MiddleLeft);
+  MakeLabel(c, "DoubleCaption", "With a video:", kCentre, Vector2{-230, 50}, Vector2{200, 36}, 24,
+            TextAnchor::MiddleLeft, Palette::TextDim);
+  MakeIcon(c, "CoinDoubleIcon", icon::Coin, kCentre, Vector2{-80, 50}, Vector2{32, 32},
+           Palette::Coin);
+  success->txtCoinsDouble =
+      MakeLabel(c, "txtCoinsDouble", "0", kCentre, Vector2{10, 50}, Vector2{140, 36}, 26,
+                TextAnchor::MiddleLeft, Palette::TextDim);
+  MakeIcon(c, "DiamondDoubleIcon", icon::Diamond, kCentre, Vector2{110, 50}, Vector2{32, 32},
+           Palette::Diamond);
+  success->txtDiamondsDouble =
+      MakeLabel(c, "txtDiamondsDouble", "0", kCentre, Vector2{200, 50}, Vector2{140, 36}, 26,
+                TextAnchor::MiddleLeft, Palette::TextDim);
+  success->btnDouble = MakeButton(c, "btn_Double", "Double", icon::Video, kCentre, Vector2{0, -40},
+                                  Vector2{300, 76}, ButtonStyle::Secondary);
+  success->btn_Home = MakeButton(c, "btn_SuccessHome", "", icon::Home, kCentre, Vector2{-270, -140},
+                                 Vector2{80, 80}, ButtonStyle::Round);
+  success->btn_Restart = MakeButton(c, "btn_SuccessRestart", "", icon::Restart, kCentre,
+                                    Vector2{-160, -140}, Vector2{80, 80}, ButtonStyle::Round);
+  success->btn_Next = MakeButton(c, "btn_SuccessNext", "Next", icon::Next, kCentre,
+                                 Vector2{150, -140}, Vector2{300, 80});
+}
+
+void BuildFail(Menu* menu, Transform* canvas) {
+  Transform* c = nullptr;
+  auto* fail = AddDialogScreen<Fail>(menu, canvas, "Fail", "Level failed", Vector2{640, 360}, c);
+  MakeLabel(c, "Message", "Your machine was destroyed", kCentre, Vector2{0, 60}, Vector2{560, 44},
+            28, TextAnchor::MiddleCenter, Palette::TextDim);
+  const Vector2 size{270, 80};
+  fail->btn_Restart =
+      MakeButton(c, "btn_FailRestart", "Restart", icon::Restart, kCentre, Vector2{-145, -60}, size);
+  fail->btn_Home = MakeButton(c, "btn_FailHome", "Home", icon::Home, kCentre, Vector2{145, -60},
+                              size, ButtonStyle::Secondary);
+}
+
+}  // namespace
+
+void BuildPlayScreens(Menu* menu, Transform* canvas) {
+  const size_t first = menu->panels.size();
+  BuildPause(menu, canvas);
+  BuildSuccess(menu, canvas);
+  BuildFail(menu, canvas);
+  for (size_t i = first; i < menu->panels.size(); ++i)
+    if (Panel* p = menu->panels[i].get()) p->gameObject()->SetActive(false);
+}
+
+}  // namespace sc::content

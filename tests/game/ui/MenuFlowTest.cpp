@@ -1,0 +1,307 @@
+// The game's menus and playing-scene screens played through taps and the back key.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/ui/Text.h"
+#include "game/core/Core.h"
+#include "game/core/Loading.h"
+#include "game/core/SavedKeys.h"
+#include "game/modes/Mode.h"
+#include "game/modes/ModeSelection.h"
+#include "game/modes/Success.h"
+#include "game/ui/PackSelection.h"
+#include "game/ui/Pause.h"
+#include "game/ui/Shop.h"
+#include "game/ui/TapToContinue.h"
+#include "tests/game/ui/UiFixture.h"
+
+namespace sc {
+namespace {
+
+class MenuFlowTest : public test::UiFixture {
+ protected:
+  void TearDown() override {
+    Mode::current = Mode::ID::Career;
+    UiFixture::TearDown();
+  }
+  static bool Settled(const char* scene) {
+    return ActiveScene() == scene && Loading::Inst() &&
+           !Loading::Inst()->gameObject()->activeSelf();
+  }
+  void TapAll(const std::vector<std::string>& names) {
+    for (const std::string& n : names) {
+      Tap(n);
+      Frames(1);
+    }
+  }
+};
+
+TEST_F(MenuFlowTest, MainButtonsLeadToTheirScreens) {
+  struct Case {
+    std::vector<std::string> taps;
+    Panel::ID shown;
+    Mode::ID mode;
+  };
+  const Case cases[] = {
+      {{"btn_Play"}, Panel::ID::ModeSelection, Mode::ID::Career},
+      {{"btn_Shop"}, Panel::ID::Shop, Mode::ID::Career},
+      {{"btn_Play", "btn_Career"}, Panel::ID::PlayerAssembly, Mode::ID::Career},
+      {{"btn_Play", "btn_Race"}, Panel::ID::CarSelection, Mode::ID::Race},
+      {{"btn_Play", "btn_Career", "btn_Upgrade"}, Panel::ID::PlayerUpgrade, Mode::ID::Career},
+      {{"btn_Play", "btn_Career", "btn_AssemblyNext"}, Panel::ID::PackSelection, Mode::ID::Career},
+  };
+  EnterWithPopUps("MainMenu");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.taps.back());
+    Panel::Open(Panel::ID::Home, "");
+    Mode::current = Mode::ID::Career;
+    Frames(1);
+    TapAll(c.taps);
+    EXPECT_EQ(Shown(), c.shown);
+    EXPECT_EQ(Mode::current, c.mode);
+    EXPECT_EQ(ShownPopUp(), PopUp::ID::None);
+  }
+}
+
+TEST_F(MenuFlowTest, BackKeyClosesAPopUpFirstThenWalksTheParentsToTheExitOffer) {
+  EnterWithPopUps("MainMenu");
+  TapAll({"btn_Play", "btn_Career", "btn_AssemblyNext"});
+  ASSERT_EQ(Shown(), Panel::ID::PackSelection);
+
+  PopUp::Open(PopUp::ID::Message);
+  Back();
+  EXPECT_EQ(ShownPopUp(), PopUp::ID::None);
+  EXPECT_EQ(Shown(), Panel::ID::PackSelection) << "only the pop-up closes";
+
+  for (Panel::ID expected :
+       {Panel::ID::PlayerAssembly, Panel::ID::ModeSelection, Panel::ID::Home}) {
+    Back();
+    EXPECT_EQ(Shown(), expected);
+  }
+  Back();
+  EXPECT_EQ(ShownPopUp(), PopUp::ID::Exit);
+  Back();
+  EXPECT_EQ(ShownPopUp(), PopUp::ID::None);
+  EXPECT_EQ(Shown(), Panel::ID::Home);
+  EXPECT_FALSE(Platform::quitRequested());
+}
+
+TEST_F(MenuFlowTest, FreeplayIsBoughtOnceThenStartedByTheNextPress) {
+  struct Case {
+    int coins;
+    bool bought;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{9999, false, "OOPs!\n You don't have sufficient coins"},
+        Case{10000, true, "Congratulations!\n You have unlocked the Freeplay mode!"}}) {
+    SCOPED_TRACE(c.coins);
+    Engine::Reset();
+    MainThreadQueue::Init();
+    KeyValueStore::SetCurrent(std::make_unique<MemoryStore>());
+    Core::Coins(c.coins);
+    EnterWithPopUps("MainMenu");
+    Tap("btn_Play");
+    GameObject* lock = GameObject::Find("btn_Freeplay")->transform()->Find("Lock")->gameObject();
+    EXPECT_TRUE(lock->activeSelf());
+
+    Tap("btn_Freeplay");
+    ASSERT_EQ(ShownPopUp(), PopUp::ID::Message);
+    EXPECT_EQ(PopUp::active()->Title->text(), "Freeplay for VIP");
+    EXPECT_EQ(PopUp::active()->Desc->text(), c.message);
+    EXPECT_EQ(Core::Coins(), c.bought ? 0 : c.coins);
+    EXPECT_EQ(lock->activeSelf(), !c.bought);
+    EXPECT_EQ(Shown(), Panel::ID::ModeSelection) << "buying does not start the mode";
+    EXPECT_EQ(ModeButton::isUnlocked(Mode::ID::Freeplay), c.bought);
+
+    Tap("btn_Yes");
+    Tap("btn_Freeplay");
+    EXPECT_EQ(Shown(), c.bought ? Panel::ID::PlayerAssembly : Panel::ID::ModeSelection);
+    EXPECT_EQ(Mode::current == Mode::ID::Freeplay, c.bought);
+  }
+}
+
+TEST_F(MenuFlowTest, PacksAreBrowsedRoundAndBoughtWithTheirCurrency) {
+  struct Case {
+    int coins;
+    bool bought;
+  };
+  for (const Case& c : {Case{24999, false}, Case{25000, true}}) {
+    SCOPED_TRACE(c.coins);
+    Engine::Reset();
+    MainThreadQueue::Init();
+    KeyValueStore::SetCurrent(std::make_unique<MemoryStore>());
+    Core::Coins(c.coins);
+    EnterWithPopUps("MainMenu");
+    auto* packs = dynamic_cast<PackSelection*>(Panel::Open(Panel::ID::PackSelection, ""));
+    ASSERT_NE(packs, nullptr);
+    Frames(1);
+    EXPECT_EQ(packs->selected(), 0);
+    EXPECT_TRUE(packs->btn_Next->gameObject()->activeSelf()) << "pack 0 is owned";
+    EXPECT_FALSE(packs->btn_Buy->gameObject()->activeSelf());
+
+    Tap("btn_PackLeft");
+    EXPECT_EQ(packs->selected(), 1) << "left from the first shows the last";
+    EXPECT_TRUE(packs->packs[1]->activeSelf());
+    EXPECT_FALSE(packs->packs[0]->activeSelf());
+    EXPECT_FALSE(packs->btn_Next->gameObject()->activeSelf());
+    EXPECT_EQ(packs->txtPrice->text(), "25000");
+    EXPECT_EQ(packs->img_currency->sprite(), packs->currency[0]) << "above 1000: coins";
+
+    Tap("btn_PackBuy");
+    EXPECT_EQ(Core::Coins(), c.bought ? 0 : c.coins);
+    EXPECT_EQ(Core::isPackUnlocked(1), c.bought);
+    if (c.bought) {
+      ASSERT_EQ(ShownPopUp(), PopUp::ID::Message);
+      EXPECT_EQ(PopUp::active()->Title->text(), "Congratulations!");
+      EXPECT_TRUE(packs->btn_Next->gameObject()->activeSelf());
+      EXPECT_FALSE(packs->btn_Buy->gameObject()->activeSelf());
+      Tap("btn_Yes");
+    } else {
+      // The shortage question: yes opens the shop's coin tab, back returns to the packs.
+      ASSERT_EQ(ShownPopUp(), PopUp::ID::Dialogue);
+      EXPECT_EQ(PopUp::active()->Title->text(), "OOPS!");
+      Tap("btn_Yes");
+      EXPECT_EQ(Shown(), Panel::ID::Shop);
+      EXPECT_TRUE(dynamic_cast<Shop*>(Panel::active())->toggles[0]->isOn());
+      Tap("btn_Back");
+      EXPECT_EQ(Shown(), Panel::ID::PackSelection);
+      EXPECT_EQ(packs->selected(), 0) << "showing the screen starts at the saved pack";
+      Tap("btn_PackRight");
+    }
+    Tap("btn_PackRight");
+    EXPECT_EQ(packs->selected(), 0) << "right from the last shows the first";
+  }
+}
+
+TEST_F(MenuFlowTest, PlayingAPackStoresItAndLoadsTheCity) {
+  Core::UnlockPack(1);
+  EnterWithPopUps("MainMenu");
+  Panel::Open(Panel::ID::PackSelection, "");
+  Frames(1);
+  Tap("btn_PackRight");
+  LogCapture log;
+  Tap("btn_PackPlay");
+  EXPECT_EQ(Core::CurrentPack(), 1);
+  ASSERT_GT(SecondsUntil([] { return Settled("Gameplay"); }), 0);
+  EXPECT_TRUE(log.Contains("Advertisement : ShowAppOpen"));
+}
+
+TEST_F(MenuFlowTest, CarSelectionPlayLoadsTheRace) {
+  EnterWithPopUps("MainMenu");
+  TapAll({"btn_Play", "btn_Race", "btn_CarPlay"});
+  ASSERT_GT(SecondsUntil([] { return Settled("Race"); }), 0);
+}
+
+TEST_F(MenuFlowTest, BackAndPauseKeysPauseAndResumePlay) {
+  for (const char* key : {Menu::kBackButton, Menu::kPauseButton}) {
+    for (const char* scene : {"Gameplay", "Race"}) {
+      SCOPED_TRACE(std::string(key) + " in " + scene);
+      EnterWithPopUps(scene);
+      ASSERT_EQ(Shown(), Panel::ID::None);
+      finger->PressButton(key);
+      Frames(2);
+      EXPECT_EQ(Shown(), Panel::ID::Pause);
+      EXPECT_EQ(Time::timeScale(), 0.f);
+      finger->PressButton(key);
+      Frames(2);
+      EXPECT_NE(Shown(), Panel::ID::Pause);
+      EXPECT_EQ(Time::timeScale(), 1.f);
+    }
+  }
+  // In the menus the pause key does nothing.
+  EnterWithPopUps("MainMenu");
+  finger->PressButton(Menu::kPauseButton);
+  Frames(2);
+  EXPECT_EQ(Shown(), Panel::ID::Home);
+  EXPECT_EQ(ShownPopUp(), PopUp::ID::None);
+}
+
+TEST_F(MenuFlowTest, PauseFreezesWithOrWithoutItsAdvertAndItsButtonsLeave) {
+  struct Case {
+    bool ad;
+    const char* button;
+    const char* scene;
+  };
+  for (const Case& c :
+       {Case{true, "btn_PauseRestart", "Gameplay"}, Case{false, "btn_PauseHome", "MainMenu"}}) {
+    SCOPED_TRACE(c.button);
+    EnterWithPopUps("Gameplay");
+    LogCapture log;
+    Pause::Show(c.ad);
+    EXPECT_EQ(Shown(), Panel::ID::Pause);
+    EXPECT_EQ(Time::timeScale(), 0.f);
+    EXPECT_EQ(log.Contains("Advertisement : ShowBanner"), c.ad);
+    Frames(1);
+    Tap(c.button);
+    ASSERT_GT(SecondsUntil([&] { return Settled(c.scene); }), 0);
+    EXPECT_EQ(Time::timeScale(), 1.f);
+    EXPECT_TRUE(log.Contains("Advertisement : ShowInterstitial"));
+  }
+}
+
+TEST_F(MenuFlowTest, SuccessShowsThePayoutAndPaysItWhenLeft) {
+  EnterWithPopUps("Gameplay");
+  Success* success = Success::Show(120, 3);
+  ASSERT_NE(success, nullptr);
+  EXPECT_EQ(Time::timeScale(), 0.f);
+  EXPECT_EQ(success->txtCoins->text(), "120");
+  EXPECT_EQ(success->txtDiamonds->text(), "3");
+  EXPECT_EQ(success->txtCoinsDouble->text(), "240");
+  EXPECT_EQ(success->txtDiamondsDouble->text(), "6");
+  EXPECT_EQ(Core::Coins(), 50000) << "paid only when the screen goes away";
+
+  StartAds();
+  Tap("btn_Double");
+  ASSERT_TRUE(FramesUntil([&] { return success->coins() == 240; }, 300));
+  EXPECT_EQ(success->txtCoins->text(), "240");
+  EXPECT_EQ(success->txtDiamonds->text(), "6");
+  Frames(1);
+  EXPECT_FALSE(success->btnDouble) << "the offer goes once taken";
+
+  // The advert's cover stays up while the game is frozen, so this leaves through the home
+  // button's action rather than a tap.
+  success->btn_Home->onClick.Invoke();
+  ASSERT_GT(SecondsUntil([] { return Settled("MainMenu"); }), 0);
+  EXPECT_EQ(Core::Coins(), 50240);
+  EXPECT_EQ(Core::Diamonds(), 1006);
+}
+
+TEST_F(MenuFlowTest, ResultScreensRestartTheScene) {
+  for (Panel::ID result : {Panel::ID::Success, Panel::ID::Fail}) {
+    SCOPED_TRACE(detail::EnumToName(result));
+    EnterWithPopUps("Gameplay");
+    Panel::Open(result, "");
+    Frames(1);
+    Ref<Menu> before = Menu::Inst();
+    Tap(result == Panel::ID::Success ? "btn_SuccessNext" : "btn_FailRestart");
+    ASSERT_GT(SecondsUntil([&] { return !before && Settled("Gameplay"); }), 0);
+  }
+}
+
+TEST_F(MenuFlowTest, TheDesertMovesOnToTheHomeScreenOnATapOrByItself) {
+  for (bool tap : {true, false}) {
+    SCOPED_TRACE(tap ? "tap" : "wait");
+    EnterWithPopUps("Desert");
+    auto* opening = GameObject::Find("btn_Continue")->GetComponent<TapToContinue>();
+    ASSERT_NE(opening, nullptr);
+    if (tap) {
+      Tap("btn_Continue");
+      EXPECT_TRUE(opening->continued());
+    } else {
+      Seconds(opening->seconds - 0.2);
+      EXPECT_FALSE(opening->continued());
+      Seconds(0.4);
+      EXPECT_TRUE(opening->continued());
+    }
+    ASSERT_GT(SecondsUntil([] { return Settled("MainMenu"); }), 0);
+    EXPECT_EQ(Shown(), Panel::ID::Home);
+  }
+}
+
+}  // namespace
+}  // namespace sc
