@@ -7,6 +7,7 @@
 #include "engine/core/MainThread.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/services/Platform.h"
 #include "engine/services/ads/GoogleAdsSimulator.h"
 #include "engine/services/ads/VideoAdsSimulator.h"
@@ -232,8 +233,16 @@ Routine Ads::OverlayRoutine() {
   HideBanner(AdsNetwork::ID::NONE);
   if (Ads* ads = Inst(); ads && ads->_Lock) ads->_Lock->SetActive(true);
   // Game time: during a scene change the time scale is 0 and the cover stays until the
-  // loading screen restores it.
-  co_await WaitForSeconds{2};
+  // loading screen restores it. A screen that holds the game at time scale 0 outside a scene
+  // change (the result and pause screens) would keep the cover, and its taps, forever, so
+  // there it goes after the same 2 seconds of real time.
+  const double gameStart = Time::timeAsDouble();
+  const double realStart = Time::realtimeSinceStartupAsDouble();
+  WaitUntil coverDone{[gameStart, realStart] {
+    if (Time::timeAsDouble() - gameStart >= 2) return true;
+    return !SceneManager::isLoading() && Time::realtimeSinceStartupAsDouble() - realStart >= 2;
+  }};
+  co_await coverDone;
   if (Ads* ads = Inst(); ads && ads->_Lock) ads->_Lock->SetActive(false);
   ShowBanner({});
 }

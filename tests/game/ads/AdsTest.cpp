@@ -2,6 +2,7 @@
 
 #include "engine/core/JsonAsset.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -77,12 +78,35 @@ TEST_F(AdsTest, InterstitialTriesThePriorityOrderAndRefillsOnARefusal) {
   ASSERT_TRUE(ads->_Lock);
   Frames(1);
   EXPECT_TRUE(ads->_Lock->activeSelf());
+  SceneManager::AddToBuild("Next", [](Scene&) {});
+  auto change = SceneManager::LoadSceneAsync("Next");
+  change->allowSceneActivation(false);
   Time::timeScale(0);
   Seconds(3);
   EXPECT_TRUE(ads->_Lock->activeSelf());
+  change->allowSceneActivation(true);
+  Frames(1);
   Time::timeScale(1);
   Seconds(2.1);
   EXPECT_FALSE(ads->_Lock->activeSelf());
+}
+
+TEST_F(AdsTest, OverlayOnAScreenHeldAtTimeScaleZeroGoesAfterTwoRealSeconds) {
+  // The result and pause screens hold the game at time scale 0 without a scene change: the
+  // cover must not stay there and swallow every tap.
+  StartAds();
+  Ads* ads = Ads::Inst();
+  ASSERT_TRUE(ads);
+  Time::timeScale(0);
+  ASSERT_TRUE(Ads::Show(AdFormat::INTERSTITIAL));
+  ASSERT_TRUE(ads->_Lock);
+  Frames(1);
+  EXPECT_TRUE(ads->_Lock->activeSelf());
+  Seconds(1.5);
+  EXPECT_TRUE(ads->_Lock->activeSelf());
+  Seconds(0.7);
+  EXPECT_FALSE(ads->_Lock->activeSelf());
+  Time::timeScale(1);
 }
 
 TEST_F(AdsTest, OnlyTheThreeShownFormatsAnswerShow) {
