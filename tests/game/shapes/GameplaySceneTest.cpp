@@ -10,8 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptedInput.h"
 #include "game/core/Manager.h"
 #include "game/modes/Mode.h"
@@ -19,7 +21,11 @@
 #include "game/shapes/DinoControls.h"
 #include "game/shapes/FlyControls.h"
 #include "game/shapes/Gameplay.h"
+#include "game/shapes/HelicopterController.h"
+#include "game/shapes/NitroCustom.h"
+#include "game/shapes/PlayerCar.h"
 #include "game/shapes/PlayerController.h"
+#include "game/shapes/PlayerFly.h"
 #include "game/shapes/RobotControls.h"
 #include "game/ui/HUD.h"
 #include "tests/support/EngineFixture.h"
@@ -105,6 +111,52 @@ TEST_F(GameplaySceneTest, TransformationButtonsOpenEachShapesOwnPad) {
     EXPECT_EQ(HUD::Inst()->StaminaBar->gameObject()->activeSelf(), s.shape == ShapeID::Robot);
   }
   EXPECT_EQ(log.Count(LogLevel::Error), 0) << (log.lines().empty() ? "" : log.lines().front().text);
+}
+
+TEST_F(GameplaySceneTest, HeldButtonsActWhileHeldAndLetGoWhenTheirPadCloses) {
+  SceneManager::LoadScene("Gameplay");
+  Frames(120, 1.0 / 60);
+  ScriptedInput finger;
+  constexpr int kThumb = ScriptedInput::kFirstTapId + 50;
+  auto centre = [](const char* name) {
+    const Rect r = GameObject::Find(name)->GetComponent<RectTransform>()->screenRect();
+    return Vector2{r.x + r.width / 2, r.y + r.height / 2};
+  };
+
+  ASSERT_TRUE(finger.TapObject(GameObject::Find("btn_Car")));
+  Frames(180, 1.0 / 60);
+  auto* car = dynamic_cast<PlayerCar*>(PlayerController::active());
+  ASSERT_NE(car, nullptr);
+  const float brake = car->car->brakeTorque;
+  finger.Press(kThumb, centre("btn_Nitro"));
+  Frames(5, 1.0 / 60);
+  EXPECT_TRUE(NitroCustom::isNitro);
+  EXPECT_FLOAT_EQ(car->car->brakeTorque, brake * 2);
+  EXPECT_TRUE(Manager::Inst()->windFX->gameObject()->activeSelf());
+  finger.Release(kThumb);
+  Frames(1, 1.0 / 60);
+  EXPECT_FALSE(NitroCustom::isNitro);
+  EXPECT_FLOAT_EQ(car->car->brakeTorque, brake);
+
+  ASSERT_TRUE(finger.TapObject(GameObject::Find("btn_Fly")));
+  Frames(180, 1.0 / 60);
+  auto* fly = dynamic_cast<PlayerFly*>(PlayerController::active());
+  ASSERT_NE(fly, nullptr);
+  const float low = fly->transform()->position().y;
+  finger.Press(kThumb, centre("btn_Climb"));
+  Frames(90, 1.0 / 60);
+  EXPECT_TRUE(fly->heli->Up);
+  EXPECT_GT(fly->transform()->position().y, low + 1.f);
+  // Still holding climb, another finger switches to the robot: the flyer stops climbing at
+  // once, and lifting the thumb later changes nothing.
+  ASSERT_TRUE(finger.TapObject(GameObject::Find("btn_Robot")));
+  Frames(2, 1.0 / 60);
+  EXPECT_FALSE(fly->heli->Up);
+  finger.Release(kThumb);
+  Frames(180, 1.0 / 60);
+  EXPECT_FALSE(fly->heli->Up);
+  ASSERT_NE(PlayerController::active(), nullptr);
+  EXPECT_EQ(PlayerController::active()->shape(), ShapeID::Robot);
 }
 
 }  // namespace

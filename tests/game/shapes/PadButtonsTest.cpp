@@ -184,6 +184,7 @@ TEST_F(PadButtonsTest, EarnablePowersAreOfferedInCareerOnlyOnceUnlocked) {
       {"career, tornado by its name", Mode::ID::Career, true, Power::Type::Tornado, 1, true},
       {"career, not earnable", Mode::ID::Career, false, Power::Type::Throw, std::nullopt, true},
       {"freeplay, locked", Mode::ID::Freeplay, true, Power::Type::MultiTornado, std::nullopt, true},
+      {"race, locked", Mode::ID::Race, true, Power::Type::Kick, std::nullopt, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,10 +195,17 @@ TEST_F(PadButtonsTest, EarnablePowersAreOfferedInCareerOnlyOnceUnlocked) {
                                       *c.saved);
     // Another power unlocked does not unlock this one.
     KeyValueStore::Current().SetInt("Power_Unlocked_Bite", 1);
-    if (c.mode == Mode::ID::Career)
-      GameObject::Create("Mode")->AddComponent<TestMode<Mode::ID::Career>>();
-    else
-      GameObject::Create("Mode")->AddComponent<TestMode<Mode::ID::Freeplay>>();
+    GameObject* modeGo = GameObject::Create("Mode");
+    switch (c.mode) {
+      case Mode::ID::Career:
+        modeGo->AddComponent<TestMode<Mode::ID::Career>>();
+        break;
+      case Mode::ID::Race:
+        modeGo->AddComponent<TestMode<Mode::ID::Race>>();
+        break;
+      default:
+        modeGo->AddComponent<TestMode<Mode::ID::Freeplay>>();
+    }
 
     // Under a pad that is not shown yet, as in a scene.
     GameObject* padGo = GameObject::Create("Pad");
