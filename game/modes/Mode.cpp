@@ -1,6 +1,7 @@
 #include "game/modes/Mode.h"
 
 #include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
 #include "game/ui/Panel.h"
 
 namespace sc {
@@ -18,6 +19,11 @@ Mode::ID Mode::current = Mode::ID::Career;
 Mode* Mode::Inst() { return InstRef().get(); }
 
 void Mode::Awake() { InstRef() = this; }
+
+void Mode::Start() {
+  Time::timeScale(1.f);
+  SpawnPlayer();
+}
 
 void Mode::Failed() {
   Panel::Open(Panel::ID::None);

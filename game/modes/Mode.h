@@ -36,7 +36,11 @@ class Mode : public Behaviour {
   static Mode* Inst();
 
   virtual ID id() const { return ID::None; }
+  // Puts the player's character into the level; the base does nothing.
+  virtual void SpawnPlayer() {}
   void Awake() override;
+  // The level start: the game runs at normal speed and the player is spawned.
+  void Start() override;
   // The player's character died: closes the active panel now and opens the Fail panel 4 s of
   // real time later.
   virtual void Failed();

@@ -10,17 +10,7 @@ Ref<Controls>& Shown() {
   return shown;
 }
 
-Ref<Gameplay>& Screen() {
-  static Ref<Gameplay> screen;
-  return screen;
-}
-
 }  // namespace
-
-Gameplay* Gameplay::Inst() {
-  if (!Screen()) Screen() = dynamic_cast<Gameplay*>(Panel::Get(ID::Gameplay));
-  return Screen().get();
-}
 
 Controls* Controls::active() { return Shown().get(); }
 

@@ -15,7 +15,8 @@ class Gameplay : public Panel {
 
   static void Reflect(Reflector<Gameplay>& r) { r.Field("controls", &Gameplay::controls); }
 
-  // The gameplay screen of the current scene, or null.
+  // The gameplay screen of the current scene, or null. Remembered once found; looked up again
+  // (through Panel::Get) whenever the remembered one is gone with its scene.
   static Gameplay* Inst();
 
   ID id() const override { return ID::Gameplay; }

@@ -37,8 +37,12 @@ void PlayerController::Awake() {
 void PlayerController::Start() {
   TransformerController::Start();
   HUD* hud = HUD::Inst();
-  if (hud && hud->HealthBar && _active && _active->hc)
+  if (hud && hud->HealthBar && _active && _active->hc) {
     hud->HealthBar->maxValue(static_cast<float>(_active->hc->maxHealth));
+    // The shared set-up above wrote the health while the bar still had its old maximum,
+    // which clamped it; show it again against the new one.
+    hud->HealthBar->value(Health());
+  }
 }
 
 void PlayerController::Intermediate() {

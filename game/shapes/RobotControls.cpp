@@ -21,9 +21,20 @@ void ShowStaminaBar(bool shown) {
 
 RobotControls* RobotControls::Inst() { return InstRef().get(); }
 
-void RobotControls::Awake() { InstRef() = this; }
-void RobotControls::OnEnable() { ShowStaminaBar(true); }
-void RobotControls::OnDisable() { ShowStaminaBar(false); }
+void RobotControls::Awake() {
+  Controls::Awake();
+  InstRef() = this;
+}
+
+void RobotControls::OnEnable() {
+  Controls::OnEnable();
+  ShowStaminaBar(true);
+}
+
+void RobotControls::OnDisable() {
+  Controls::OnDisable();
+  ShowStaminaBar(false);
+}
 
 void RobotControls::Skate() {
   if (auto* robot = dynamic_cast<PlayerRobot*>(PlayerController::active())) robot->Toggle_Skate();

@@ -78,6 +78,7 @@ TEST_F(ManagerTest, StartActivatesTheFirstModeOfTheCurrentKind) {
 }
 
 TEST_F(ManagerTest, TransformActionsSwitchThePlayerInPlace) {
+  Mode::current = Mode::ID::None;  // no mode of the scene starts a level: no player yet
   Enter("Gameplay");
   Manager* manager = Manager::Inst();
   ASSERT_NE(manager, nullptr);

@@ -16,6 +16,8 @@
 #include "game/core/Manager.h"
 #include "game/core/Menu.h"
 #include "game/modes/Mode.h"
+#include "game/shapes/CarControls.h"
+#include "game/shapes/FlyControls.h"
 #include "game/shapes/Gameplay.h"
 #include "game/shapes/HelicopterCamera.h"
 #include "game/shapes/PlayerCar.h"
@@ -31,16 +33,6 @@ class CountingMode : public Mode {
   SC_OBJECT(CountingMode, Mode)
   void Failed() override { ++failed; }
   int failed = 0;
-};
-
-class CarPad : public Controls {
-  SC_OBJECT(CarPad, Controls)
-  ShapeID shapeType() const override { return ShapeID::Car; }
-};
-
-class FlyPad : public Controls {
-  SC_OBJECT(FlyPad, Controls)
-  ShapeID shapeType() const override { return ShapeID::Fly; }
 };
 
 struct PlayerScene {
@@ -103,8 +95,8 @@ struct PlayerScene {
     auto* gameplay = Hidden<Gameplay>("Gameplay");
     menu->panels.emplace_back(gameplay);
     robotPad = Hidden<RobotControls>("RobotPad", gameplay->transform());
-    carPad = Hidden<CarPad>("CarPad", gameplay->transform());
-    flyPad = Hidden<FlyPad>("FlyPad", gameplay->transform());
+    carPad = Hidden<CarControls>("CarPad", gameplay->transform());
+    flyPad = Hidden<FlyControls>("FlyPad", gameplay->transform());
     robotPad->transformations = GameObject::Create("Transformations", robotPad->transform());
     menuGo->SetActive(true);
 
