@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "app/platform/IconGeometry.h"
+#include "engine/core/Log.h"
 
 namespace sc::app {
 namespace {
@@ -15,7 +21,17 @@ Color32 ToBytes(const Color& c) {
   return Color32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
+Color32 Transparent(Color32 c) {
+  c.a = 0;
+  return c;
+}
+
 int Segments(float radius) { return std::clamp(static_cast<int>(radius * 0.6f), 6, 48); }
+
+// Points around an ellipse of this radius: about a sixth of a pixel off the true curve.
+int EllipseSegments(float radius) {
+  return std::clamp(static_cast<int>(radius * 0.5f) + 8, 12, 96);
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -23,7 +39,33 @@ Rect Intersect(const Rect& a, const Rect& b) {
   return Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
 }
 
+Rect BoundsOf(const std::vector<Vector2>& points, float grow) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const Vector2& p : points) {
+    x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+  }
+  return Rect(x0 - grow, y0 - grow, x1 - x0 + 2 * grow, y1 - y0 + 2 * grow);
+}
+
+// The miter direction at a corner between two unit edge normals, no longer than `limit`.
+Vector2 Miter(Vector2 n0, Vector2 n1, float limit) {
+  Vector2 m = (n0 + n1) * 0.5f;
+  const float d2 = m.x * m.x + m.y * m.y;
+  if (d2 < 1e-6f) return n1;
+  m = m * (1.f / std::max(d2, 1.f / (limit * limit)));
+  return m;
+}
+
+bool Transparent(const Paint& p) { return p.top.a <= 0 && p.bottom.a <= 0; }
+
 }  // namespace
+
+Color Paint::At(float y) const {
+  if (y1 <= y0) return top;
+  const float t = std::clamp((y - y0) / (y1 - y0), 0.f, 1.f);
+  return Color::Lerp(top, bottom, t);
+}
 
 UiPainter::UiPainter(UiFrame& frame, FontAtlas* atlas) : frame_(frame), atlas_(atlas) {
   // The centre of the atlas's solid white block.
@@ -98,6 +140,17 @@ void UiPainter::FillRect(const Rect& r, const Color& c) {
   Quad(r.x, r.y, r.x + r.width, r.y + r.height, whiteU_, whiteV_, whiteU_, whiteV_, ToBytes(c));
 }
 
+void UiPainter::FillRect(const Rect& r, const Paint& p) {
+  if (!Visible(r) || Transparent(p)) return;
+  const Color32 top = ToBytes(p.At(r.y)), bottom = ToBytes(p.At(r.y + r.height));
+  const uint32_t a = Vertex(r.x, r.y, whiteU_, whiteV_, top);
+  const uint32_t b = Vertex(r.x + r.width, r.y, whiteU_, whiteV_, top);
+  const uint32_t d = Vertex(r.x + r.width, r.y + r.height, whiteU_, whiteV_, bottom);
+  const uint32_t e = Vertex(r.x, r.y + r.height, whiteU_, whiteV_, bottom);
+  frame_.indices.insert(frame_.indices.end(), {a, b, d, a, d, e});
+  frame_.commands.back().indexCount += 6;
+}
+
 void UiPainter::StrokeRect(const Rect& r, float w, const Color& c) {
   FillRect(Rect(r.x, r.y, r.width, w), c);
   FillRect(Rect(r.x, r.y + r.height - w, r.width, w), c);
@@ -105,48 +158,196 @@ void UiPainter::StrokeRect(const Rect& r, float w, const Color& c) {
   FillRect(Rect(r.x + r.width - w, r.y + w, w, r.height - 2 * w), c);
 }
 
-void UiPainter::FillRing(const Rect& r, float thickness, const Color& c) {
-  if (!Visible(r) || c.a <= 0) return;
-  const Color32 color = ToBytes(c);
-  const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-  const float ox = r.width / 2, oy = r.height / 2;
-  const float ix = std::max(0.f, ox - thickness), iy = std::max(0.f, oy - thickness);
-  const int n = Segments(std::max(ox, oy));
-  const uint32_t first = static_cast<uint32_t>(frame_.vertices.size());
-  for (int i = 0; i <= n; ++i) {
-    const float a = 2 * kPi * i / n;
-    const float s = std::sin(a), k = -std::cos(a);
-    Vertex(cx + s * ox, cy + k * oy, whiteU_, whiteV_, color);
-    Vertex(cx + s * ix, cy + k * iy, whiteU_, whiteV_, color);
+void UiPainter::RoundedRectPath(const Rect& r, const Corners& radii, std::vector<Vector2>& out) {
+  out.clear();
+  const float limit = std::max(0.f, std::min(r.width, r.height) * 0.5f);
+  const float rad[4] = {
+      std::clamp(radii.topLeft, 0.f, limit), std::clamp(radii.topRight, 0.f, limit),
+      std::clamp(radii.bottomRight, 0.f, limit), std::clamp(radii.bottomLeft, 0.f, limit)};
+  const Vector2 corner[4] = {
+      {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+  const Vector2 inward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  for (int c = 0; c < 4; ++c) {
+    if (rad[c] < 0.5f) {
+      out.push_back(corner[c]);
+      continue;
+    }
+    const Vector2 centre{corner[c].x + inward[c].x * rad[c], corner[c].y + inward[c].y * rad[c]};
+    const int n = std::clamp(static_cast<int>(rad[c] / 2.5f), 2, 16);
+    const float start = 180.f + 90.f * c;  // y down: 180 is left, 270 up
+    for (int i = 0; i <= n; ++i) {
+      const float a = (start + 90.f * i / n) * kPi / 180;
+      out.push_back(Vector2{centre.x + rad[c] * std::cos(a), centre.y + rad[c] * std::sin(a)});
+    }
   }
+}
+
+void UiPainter::EllipsePath(const Rect& r, std::vector<Vector2>& out) {
+  out.clear();
+  const float rx = r.width / 2, ry = r.height / 2;
+  const float cx = r.x + rx, cy = r.y + ry;
+  const int n = EllipseSegments(std::max(rx, ry));
   for (int i = 0; i < n; ++i) {
-    const uint32_t o0 = first + 2 * i, i0 = o0 + 1, o1 = o0 + 2, i1 = o0 + 3;
-    frame_.indices.insert(frame_.indices.end(), {o0, o1, i1, o0, i1, i0});
-    frame_.commands.back().indexCount += 6;
+    const float a = 2 * kPi * i / n;
+    out.push_back(Vector2{cx + rx * std::sin(a), cy - ry * std::cos(a)});
+  }
+}
+
+void UiPainter::FillFan(Vector2 centre, const std::vector<Vector2>& pts, const Paint& paint,
+                        float feather) {
+  const size_t n = pts.size();
+  if (n < 3 || Transparent(paint)) return;
+  if (!Visible(BoundsOf(pts, feather))) return;
+  float area = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Vector2 a = pts[i], b = pts[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  const float sign = area >= 0 ? 1.f : -1.f;
+  normals_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 d = pts[(i + 1) % n] - pts[i];
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    normals_[i] = len > 1e-6f ? Vector2{d.y, -d.x} * (sign / len) : Vector2{};
+  }
+  const uint32_t c = Vertex(centre.x, centre.y, whiteU_, whiteV_, ToBytes(paint.At(centre.y)));
+  const uint32_t first = static_cast<uint32_t>(frame_.vertices.size());
+  const bool fringe = feather > 0;
+  const float half = feather / 2;
+  for (size_t i = 0; i < n; ++i) {
+    const Vector2 m = Miter(normals_[(i + n - 1) % n], normals_[i], 4.f);
+    const Vector2 in = fringe ? pts[i] - m * half : pts[i];
+    const Color32 color = ToBytes(paint.At(pts[i].y));
+    Vertex(in.x, in.y, whiteU_, whiteV_, color);
+    if (fringe) {
+      const Vector2 out = pts[i] + m * half;
+      Vertex(out.x, out.y, whiteU_, whiteV_, Transparent(color));
+    }
+  }
+  const uint32_t stride = fringe ? 2 : 1;
+  auto& idx = frame_.indices;
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t j = (i + 1) % static_cast<uint32_t>(n);
+    const uint32_t in0 = first + i * stride, in1 = first + j * stride;
+    idx.insert(idx.end(), {c, in0, in1});
+    frame_.commands.back().indexCount += 3;
+    if (fringe) {
+      idx.insert(idx.end(), {in0, in0 + 1, in1 + 1, in0, in1 + 1, in1});
+      frame_.commands.back().indexCount += 6;
+    }
+  }
+}
+
+void UiPainter::StrokePath(const std::vector<Vector2>& points, bool closed, float width,
+                           const Paint& paint, float feather) {
+  if (width <= 0 || Transparent(paint)) return;
+  // Without repeated points: a zero-length segment has no direction.
+  path_.clear();
+  for (const Vector2& p : points)
+    if (path_.empty() || (p - path_.back()).sqrMagnitude() > 1e-6f) path_.push_back(p);
+  if (closed && path_.size() > 2 && (path_.front() - path_.back()).sqrMagnitude() <= 1e-6f)
+    path_.pop_back();
+  const size_t n = path_.size();
+  if (n < 2) return;
+  if (!Visible(BoundsOf(path_, width / 2 + feather))) return;
+  const size_t segments = closed ? n : n - 1;
+  normals_.resize(segments);
+  for (size_t i = 0; i < segments; ++i) {
+    Vector2 d = path_[(i + 1) % n] - path_[i];
+    const float len = std::sqrt(d.x * d.x + d.y * d.y);
+    normals_[i] = Vector2{d.y, -d.x} / len;
+  }
+  const float half = width / 2;
+  const float core = std::max(0.f, half - feather / 2), outer = half + feather / 2;
+  // A line thinner than the fade band is drawn fainter instead.
+  const float thin = width < feather ? width / feather : 1.f;
+  Paint p = paint;
+  p.top.a *= thin;
+  p.bottom.a *= thin;
+  const uint32_t first = static_cast<uint32_t>(frame_.vertices.size());
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 m;
+    if (!closed && i == 0)
+      m = normals_[0];
+    else if (!closed && i == n - 1)
+      m = normals_[segments - 1];
+    else
+      m = Miter(normals_[(i + segments - 1) % segments], normals_[i % segments], 2.f);
+    const Vector2 q = path_[i];
+    const Color32 color = ToBytes(p.At(q.y));
+    const Color32 clear = Transparent(color);
+    Vertex(q.x + m.x * outer, q.y + m.y * outer, whiteU_, whiteV_, clear);
+    Vertex(q.x + m.x * core, q.y + m.y * core, whiteU_, whiteV_, color);
+    Vertex(q.x - m.x * core, q.y - m.y * core, whiteU_, whiteV_, color);
+    Vertex(q.x - m.x * outer, q.y - m.y * outer, whiteU_, whiteV_, clear);
+  }
+  auto& idx = frame_.indices;
+  for (uint32_t s = 0; s < segments; ++s) {
+    const uint32_t a = first + 4 * s, b = first + 4 * ((s + 1) % static_cast<uint32_t>(n));
+    for (uint32_t k = 0; k < 3; ++k)
+      idx.insert(idx.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
+    frame_.commands.back().indexCount += 18;
+  }
+  // Round ends, and round joints where the path turns sharply (the miter is capped there).
+  std::vector<Vector2> dots;
+  if (!closed) {
+    dots.push_back(path_.front());
+    dots.push_back(path_.back());
+  }
+  for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+    const Vector2 n0 = normals_[(i + segments - 1) % segments], n1 = normals_[i % segments];
+    if (n0.x * n1.x + n0.y * n1.y < 0.77f) dots.push_back(path_[i]);
+  }
+  std::vector<Vector2> disc;
+  for (const Vector2& q : dots) {
+    EllipsePath(Rect(q.x - half, q.y - half, 2 * half, 2 * half), disc);
+    FillFan(q, disc, p, feather);
   }
 }
 
 void UiPainter::FillRoundedRect(const Rect& r, float radius, const Color& c) {
-  if (!Visible(r) || c.a <= 0) return;
-  radius = std::clamp(radius, 0.f, std::min(r.width, r.height) * 0.5f);
-  if (radius < 0.5f) return FillRect(r, c);
-  scratch_.clear();
-  const int n = Segments(radius) / 4 + 2;
-  const float cx[4] = {r.x + r.width - radius, r.x + r.width - radius, r.x + radius, r.x + radius};
-  const float cy[4] = {r.y + radius, r.y + r.height - radius, r.y + r.height - radius,
-                       r.y + radius};
-  for (int corner = 0; corner < 4; ++corner) {
-    for (int i = 0; i <= n; ++i) {
-      float a = (-90.f + 90.f * corner + 90.f * i / n) * kPi / 180.f;
-      scratch_.push_back(
-          Vector2{cx[corner] + radius * std::cos(a), cy[corner] + radius * std::sin(a)});
-    }
-  }
-  Polygon(scratch_, ToBytes(c));
+  FillRoundedRect(r, Corners::All(radius), Paint::Solid(c), 1);
 }
 
-void UiPainter::FillEllipse(const Rect& r, const Color& c) {
-  FillPartial(r, Fill::Radial360, 1, c, true);
+void UiPainter::FillRoundedRect(const Rect& r, const Corners& radii, const Paint& p,
+                                float feather) {
+  if (!Visible(Rect(r.x - feather, r.y - feather, r.width + 2 * feather, r.height + 2 * feather)) ||
+      Transparent(p))
+    return;
+  const float largest =
+      std::max({radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft});
+  if (largest < 0.5f && feather <= 1) return FillRect(r, p);
+  std::vector<Vector2> path;
+  RoundedRectPath(r, radii, path);
+  FillFan(r.center(), path, p, feather);
+}
+
+void UiPainter::FillEllipse(const Rect& r, const Color& c) { FillEllipse(r, Paint::Solid(c), 1); }
+
+void UiPainter::FillEllipse(const Rect& r, const Paint& p, float feather) {
+  if (r.width <= 0 || r.height <= 0) return;
+  std::vector<Vector2> path;
+  EllipsePath(r, path);
+  FillFan(r.center(), path, p, feather);
+}
+
+void UiPainter::FillRing(const Rect& r, float thickness, const Color& c) {
+  const float t = std::min({thickness, r.width / 2, r.height / 2});
+  StrokeEllipse(Rect(r.x + t / 2, r.y + t / 2, r.width - t, r.height - t), t, Paint::Solid(c));
+}
+
+void UiPainter::StrokeRoundedRect(const Rect& r, float radius, float width, const Paint& p,
+                                  float feather) {
+  std::vector<Vector2> path;
+  RoundedRectPath(r, Corners::All(radius), path);
+  StrokePath(path, true, width, p, feather);
+}
+
+void UiPainter::StrokeEllipse(const Rect& r, float width, const Paint& p, float feather) {
+  if (r.width <= 0 || r.height <= 0) return;
+  std::vector<Vector2> path;
+  EllipsePath(r, path);
+  StrokePath(path, true, width, p, feather);
 }
 
 void UiPainter::FillPartial(const Rect& r, Fill method, float amount, const Color& c,
@@ -193,6 +394,49 @@ void UiPainter::FillPartial(const Rect& r, Fill method, float amount, const Colo
        whiteV_, color);
 }
 
+void UiPainter::DrawIcon(std::string_view name, const Rect& r, const Color& tint,
+                         const Color* shade) {
+  if (tint.a <= 0 || !Visible(r)) return;
+  const IconGeometry icon = BuildIcon(name, r);
+  if (!icon.known) {
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> reported;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (reported.insert(std::string(name)).second)
+      Log::Warning("UI: no icon named '" + std::string(name) +
+                   "'; drawing the placeholder (the names are in content/ui/Skin.h)");
+  }
+  const float side = std::min(r.width, r.height);
+  const float drop = std::max(1.f, side * 0.035f);
+  const float soft = std::max(1.5f, side * 0.03f);
+  const Color shadow(0, 0, 0, 0.3f * tint.a);
+  std::vector<Vector2> moved;
+  auto draw = [&](const IconPart& part, const Paint& paint, Vector2 offset, float feather) {
+    moved.clear();
+    for (const Vector2& p : part.points) moved.push_back(p + offset);
+    if (part.kind == IconPart::Kind::Fill) {
+      FillFan(part.centre + offset, moved, paint, feather);
+    } else {
+      StrokePath(moved, part.closed, part.width, paint, feather);
+    }
+  };
+  // The shadow first, under every part (interior details cast none).
+  for (const IconPart& part : icon.parts)
+    if (part.tone != IconPart::Tone::Shade)
+      draw(part, Paint::Solid(shadow), Vector2{0, drop}, soft);
+  for (const IconPart& part : icon.parts) {
+    Color c = tint;
+    if (part.tone == IconPart::Tone::Shade) {
+      c = shade ? Color(shade->r, shade->g, shade->b, tint.a)
+                : Color(tint.r * kIconShade, tint.g * kIconShade, tint.b * kIconShade, tint.a);
+    } else if (part.tone == IconPart::Tone::Fixed) {
+      c = part.color;
+      c.a *= tint.a;
+    }
+    draw(part, Paint::Solid(c), Vector2{}, 1);
+  }
+}
+
 void UiPainter::DrawText(std::string_view text, const Rect& box, float size, const Color& c,
                          TextAlign align, bool wrap) {
   std::vector<TextSpan> runs{TextSpan{text, c, size, false}};
@@ -201,18 +445,20 @@ void UiPainter::DrawText(std::string_view text, const Rect& box, float size, con
 
 void UiPainter::DrawText(const std::vector<TextSpan>& runs, const Rect& box, TextAlign align,
                          bool wrap) {
-  if (!atlas_ || runs.empty()) return;
-  struct Line {
-    size_t first = 0, end = 0;  // into glyphs_
-    float width = 0, ascent = 0, height = 0;
-  };
-  std::vector<Line> lines(1);
+  TextOptions options;
+  options.wrap = wrap;
+  DrawText(runs, box, align, options);
+}
+
+Vector2 UiPainter::Layout(const std::vector<TextSpan>& runs, float boxWidth, bool wrap,
+                          float scale) {
+  lines_.assign(1, Line{});
   glyphs_.clear();
   float x = 0;
   size_t lastSpace = SIZE_MAX;  // index of the last space in the current line
   uint32_t previous = 0;
   auto closeLine = [&](size_t end) {
-    Line& l = lines.back();
+    Line& l = lines_.back();
     l.end = end;
     l.width = 0;
     for (size_t i = l.first; i < l.end; ++i) {
@@ -228,15 +474,17 @@ void UiPainter::DrawText(const std::vector<TextSpan>& runs, const Rect& box, Tex
   for (const TextSpan& run : runs) {
     const FontAtlas::Face face = run.bold ? FontAtlas::kBold : FontAtlas::kRegular;
     const Color32 color = ToBytes(run.color);
+    // Whole pixel sizes, the ones the atlas rasterises, so that measuring and drawing agree.
+    const float size = std::max(4.f, std::round(run.size * scale));
     for (size_t i = 0; i < run.text.size();) {
       uint32_t cp = FontAtlas::NextCodepoint(run.text, i);
-      Line& line = lines.back();
-      line.ascent = std::max(line.ascent, atlas_->ascent(run.size));
-      line.height = std::max(line.height, atlas_->lineHeight(run.size));
+      Line& line = lines_.back();
+      line.ascent = std::max(line.ascent, atlas_->ascent(size));
+      line.height = std::max(line.height, atlas_->lineHeight(size));
       if (cp == '\n') {
         closeLine(glyphs_.size());
-        lines.push_back(Line{glyphs_.size(), glyphs_.size(), 0, atlas_->ascent(run.size),
-                             atlas_->lineHeight(run.size)});
+        lines_.push_back(Line{glyphs_.size(), glyphs_.size(), 0, atlas_->ascent(size),
+                              atlas_->lineHeight(size)});
         x = 0;
         lastSpace = SIZE_MAX;
         previous = 0;
@@ -244,41 +492,49 @@ void UiPainter::DrawText(const std::vector<TextSpan>& runs, const Rect& box, Tex
       }
       if (cp == '\r') continue;
       if (cp == '\t') cp = ' ';
-      if (previous) x += atlas_->Kerning(previous, cp, run.size, face);
-      const float advance = atlas_->GetGlyph(cp, run.size, face).advance;
-      if (wrap && cp != ' ' && x + advance > box.width && lastSpace != SIZE_MAX &&
+      if (previous) x += atlas_->Kerning(previous, cp, size, face);
+      const float advance = atlas_->GetGlyph(cp, size, face).advance;
+      if (wrap && cp != ' ' && x + advance > boxWidth && lastSpace != SIZE_MAX &&
           lastSpace >= line.first) {
         // Move the word after the last space onto a new line.
         size_t wordStart = lastSpace + 1;
         closeLine(wordStart);
         float shift = wordStart < glyphs_.size() ? glyphs_[wordStart].x : x;
-        lines.push_back(
-            Line{wordStart, wordStart, 0, atlas_->ascent(run.size), atlas_->lineHeight(run.size)});
+        lines_.push_back(
+            Line{wordStart, wordStart, 0, atlas_->ascent(size), atlas_->lineHeight(size)});
         for (size_t k = wordStart; k < glyphs_.size(); ++k) glyphs_[k].x -= shift;
         x -= shift;
         lastSpace = SIZE_MAX;
       }
       if (cp == ' ') lastSpace = glyphs_.size();
-      glyphs_.push_back(LaidGlyph{x, 0, cp, run.size, run.bold, color});
+      glyphs_.push_back(LaidGlyph{x, 0, cp, size, run.bold, color});
       x += advance;
       previous = cp;
     }
   }
   closeLine(glyphs_.size());
+  float widest = 0, total = 0;
+  for (const Line& l : lines_) {
+    widest = std::max(widest, l.width);
+    total += l.height;
+  }
+  return Vector2{widest, total};
+}
 
+void UiPainter::EmitGlyphs(const Rect& box, TextAlign align, Vector2 offset, const Color32* color) {
   float total = 0;
-  for (const Line& l : lines) total += l.height;
+  for (const Line& l : lines_) total += l.height;
   const int column = static_cast<int>(align) % 3;  // left, centre, right
   const int row = static_cast<int>(align) / 3;     // upper, middle, lower
   float top = box.y;
   if (row == 1) top = box.y + (box.height - total) / 2;
   if (row == 2) top = box.y + box.height - total;
-  for (const Line& l : lines) {
+  for (const Line& l : lines_) {
     float left = box.x;
     if (column == 1) left = box.x + (box.width - l.width) / 2;
     if (column == 2) left = box.x + box.width - l.width;
-    const float baseline = std::round(top + l.ascent);
-    left = std::round(left);
+    const float baseline = std::round(top + l.ascent) + offset.y;
+    left = std::round(left) + offset.x;
     for (size_t i = l.first; i < l.end; ++i) {
       const LaidGlyph& lg = glyphs_[i];
       if (lg.codepoint == ' ') continue;
@@ -288,11 +544,52 @@ void UiPainter::DrawText(const std::vector<TextSpan>& runs, const Rect& box, Tex
       const float gx = std::round(left + lg.x);
       Rect quad(gx + g.x0, baseline + g.y0, g.x1 - g.x0, g.y1 - g.y0);
       if (!Visible(quad)) continue;
-      Quad(quad.x, quad.y, quad.x + quad.width, quad.y + quad.height, g.u0, g.v0, g.u1, g.v1,
-           lg.color);
+      Color32 c = lg.color;
+      if (color) {
+        c = Color32(color->r, color->g, color->b,
+                    static_cast<uint8_t>(color->a * lg.color.a / 255));
+      }
+      Quad(quad.x, quad.y, quad.x + quad.width, quad.y + quad.height, g.u0, g.v0, g.u1, g.v1, c);
     }
     top += l.height;
   }
+}
+
+float UiPainter::DrawText(const std::vector<TextSpan>& runs, const Rect& box, TextAlign align,
+                          const TextOptions& options) {
+  if (!atlas_ || runs.empty()) return 1.f;
+  auto fits = [&](Vector2 extent) {
+    return extent.x <= box.width + 0.5f && extent.y <= box.height + 0.5f;
+  };
+  float scale = 1.f;
+  Vector2 extent = Layout(runs, box.width, options.wrap, scale);
+  if (options.shrinkToFit && !fits(extent)) {
+    float largest = 0;
+    for (const TextSpan& run : runs) largest = std::max(largest, run.size);
+    // The largest scale that fits, between the smallest allowed and 1.
+    float lo = largest > 0 ? std::min(1.f, kMinTextSize / largest) : 1.f, hi = 1.f;
+    for (int i = 0; i < 8 && hi - lo > 0.005f; ++i) {
+      const float mid = (lo + hi) / 2;
+      if (fits(Layout(runs, box.width, options.wrap, mid)))
+        lo = mid;
+      else
+        hi = mid;
+    }
+    scale = lo;
+    Layout(runs, box.width, options.wrap, scale);
+  }
+  if (options.shadow) {
+    float size = 0;
+    for (const LaidGlyph& g : glyphs_) size = std::max(size, g.size);
+    const float o = std::max(1.f, std::round(size * 0.045f));
+    const float drop = std::max(1.f, std::round(size * 0.08f));
+    const Color32 outline(0, 0, 0, 80), shadow(0, 0, 0, 110);
+    for (Vector2 d : {Vector2{-o, -o}, Vector2{o, -o}, Vector2{-o, o}, Vector2{o, o}})
+      EmitGlyphs(box, align, d, &outline);
+    EmitGlyphs(box, align, Vector2{0, drop}, &shadow);
+  }
+  EmitGlyphs(box, align, Vector2{}, nullptr);
+  return scale;
 }
 
 }  // namespace sc::app

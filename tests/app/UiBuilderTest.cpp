@@ -118,6 +118,7 @@ TEST_F(UiBuilderTest, LabelsAreScaledWithTheCanvas) {
   text->text("HH");
   text->fontSize(40);
   text->alignment(TextAnchor::UpperLeft);
+  text->color(Color::black());  // dark text: no shadow layers under the glyphs
   auto glyphHeight = [&](int width, int height) {
     Canvas::screenSize(Vector2{float(width), float(height)});
     UiFrame ui;
@@ -144,12 +145,15 @@ TEST_F(UiBuilderTest, RichTextRunsKeepTheirColoursAndWeights) {
   text->alignment(TextAnchor::UpperLeft);
   UiFrame ui;
   UiBuilder(font.get()).Build(ui, 1280, 720);
-  ASSERT_EQ(ui.vertices.size(), 12u) << "three glyphs, no tags";
-  EXPECT_EQ(ui.vertices[0].color, Color32(255, 0, 0, 255));
-  EXPECT_EQ(ui.vertices[4].color, Color32(255, 255, 255, 255));
-  EXPECT_EQ(ui.vertices[8].color, Color32(255, 255, 255, 255));
+  // Light text: four outline layers and a drop shadow under the glyphs, the glyphs last.
+  ASSERT_EQ(ui.vertices.size(), 6 * 12u) << "three glyphs, no tags";
+  const UiVertex* top = &ui.vertices[5 * 12];
+  EXPECT_EQ(top[0].color, Color32(255, 0, 0, 255));
+  EXPECT_EQ(top[4].color, Color32(255, 255, 255, 255));
+  EXPECT_EQ(top[8].color, Color32(255, 255, 255, 255));
+  EXPECT_EQ(ui.vertices[0].color.r, 0) << "the layers under them are dark";
   // The bold B comes from the bold face: wider than the regular one.
-  const float boldWidth = ui.vertices[6].x - ui.vertices[4].x;
+  const float boldWidth = top[6].x - top[4].x;
   const Glyph& regular = font->GetGlyph('B', 30);
   EXPECT_GT(boldWidth, regular.x1 - regular.x0);
 }
