@@ -576,8 +576,10 @@ float UiPainter::DrawText(const std::vector<TextSpan>& runs, const Rect& box, Te
         hi = mid;
     }
     scale = lo;
-    Layout(runs, box.width, options.wrap, scale);
+    extent = Layout(runs, box.width, options.wrap, scale);
   }
+  const bool clip = options.shrinkToFit && !fits(extent);
+  if (clip) PushClip(box);
   if (options.shadow) {
     float size = 0;
     for (const LaidGlyph& g : glyphs_) size = std::max(size, g.size);
@@ -589,6 +591,7 @@ float UiPainter::DrawText(const std::vector<TextSpan>& runs, const Rect& box, Te
     EmitGlyphs(box, align, Vector2{0, drop}, &shadow);
   }
   EmitGlyphs(box, align, Vector2{}, nullptr);
+  if (clip) PopClip();
   return scale;
 }
 

@@ -38,7 +38,9 @@ enum class TextAlign {
 struct TextOptions {
   bool wrap = true;
   // Text that does not fit its box (a line wider than it, or more lines than it holds) is
-  // drawn smaller, as large as still fits, down to kMinTextSize pixels: never cut off.
+  // drawn smaller, as large as still fits. Only text that would not fit even at
+  // kMinTextSize pixels (where it is unreadable anyway) is cut off at the box's edges rather
+  // than spill over its neighbours.
   bool shrinkToFit = true;
   // A soft dark outline and a drop shadow under the glyphs: light text stays readable on
   // bright colours and busy backgrounds.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
@@ -25,8 +27,19 @@ struct State {
   std::vector<ObjectId> last;  // the navigable set the last time it was looked at
 };
 
+State& TheState();
+
+// Forgets the focus when the engine starts over (every object is gone then).
+class ResetWatch final : public EngineSystem {
+ public:
+  void OnEngineReset() override { Navigation::Reset(); }
+};
+
 State& TheState() {
-  static State* s = new State;
+  static State* s = [] {
+    Engine::AddSystem(new ResetWatch);
+    return new State;
+  }();
   return *s;
 }
 

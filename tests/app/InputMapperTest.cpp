@@ -23,6 +23,12 @@ constexpr int kW = 640, kH = 360, kDW = 1280, kDH = 720;
 
 class InputMapperTest : public test::EngineFixture {
  protected:
+  // What an earlier test's mapper held and let go of would otherwise still show in this
+  // test's first frame.
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Input::ResetState();
+  }
   InputMapper::Action Send(const SDL_Event& e) { return mapper_.Handle(e, kW, kH, kDW, kDH); }
   void Key(SDL_Scancode key, bool down, Uint16 mod = 0) {
     SDL_Event e{};
