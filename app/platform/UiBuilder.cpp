@@ -186,11 +186,12 @@ float ChildOffset(const Rect& r, float s, Selectable::SelectionState state) {
 // Paints the image; returns the colour its surface shows (alpha 0 when it is see-through or
 // not a surface).
 Color PaintImage(UiPainter& painter, const Image& image, const Rect& r, const std::string& shape,
-                 const Selectable* owner, bool disabled, const Color& backdrop, float s) {
+                 const Selectable* owner, bool disabled, const Color& backdrop, float alpha,
+                 float s) {
   const Sprite& sprite = image.sprite();
   if (shape == "panel" || shape == "titlebar" || IsSkinButton(shape)) {
     Color c = image.color();
-    c.a *= CanvasGroup::EffectiveAlpha(image.gameObject());
+    c.a *= alpha;
     if (c.a <= 0) return Color(0, 0, 0, 0);
     if (disabled) c = Greyed(c);
     if (shape == "panel") {
@@ -206,7 +207,8 @@ Color PaintImage(UiPainter& painter, const Image& image, const Rect& r, const st
     if (state == Selectable::SelectionState::Disabled) return Greyed(c);
     return state == Selectable::SelectionState::Pressed ? Darken(c, 0.82f) : c;
   }
-  Color c = image.effectiveColor();
+  Color c = Multiply(image.color(), image.tint());
+  c.a *= alpha;
   if (disabled) c = Greyed(c);
   if (c.a <= 0.f) return Color(0, 0, 0, 0);
   if (shape.rfind("icon:", 0) == 0) {
@@ -268,12 +270,6 @@ Color PaintImage(UiPainter& painter, const Image& image, const Rect& r, const st
   return surface;
 }
 
-// The selectable that tints `image` (its target graphic), if any, on the image's object.
-const Selectable* OwnerOf(const Image& image) {
-  const Selectable* s = image.gameObject()->GetComponent<Selectable>();
-  return s && s->targetGraphic() == &image ? s : nullptr;
-}
-
 }  // namespace
 
 void UiBuilder::Build(UiFrame& ui, int width, int height) {
@@ -284,29 +280,60 @@ void UiBuilder::Build(UiFrame& ui, int width, int height) {
   UiPainter painter(ui, font_);
   std::vector<Canvas*> canvases = Canvas::RootCanvasesTopFirst();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    if (GameObject* root = (*it)->gameObject(); root && root->activeInHierarchy())
-      Visit(painter, root, height, Inherited{});
+    if (GameObject* root = (*it)->gameObject(); root && root->activeInHierarchy()) {
+      // The root canvas covers the screen, whatever its own RectTransform says.
+      Inherited top;
+      top.scale = (*it)->scaleFactor();
+      top.root = true;
+      top.parentRect = Rect(Vector2::zero(), Canvas::screenSize() / top.scale);
+      Visit(painter, root, height, top);
+    }
   }
   PaintFocus(painter, height);
 }
 
 void UiBuilder::Visit(UiPainter& painter, GameObject* obj, int screenHeight, Inherited inherited) {
   if (!obj->activeInHierarchy()) return;
+  // Laid out from the parent's rectangle on the way down (one step per object), with the
+  // transparency groups' alpha carried along the same way.
+  const RectTransform* rt = nullptr;
+  const Selectable* selectable = nullptr;
+  bool clip = false;
+  float alpha = inherited.alpha;
+  for (const auto& component : obj->components()) {
+    Component* c = component.get();
+    if (auto* r = dynamic_cast<RectTransform*>(c)) {
+      rt = r;
+    } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+      if (group->enabled()) alpha = (group->ignoreParentGroups() ? 1.f : alpha) * group->alpha();
+    } else if (auto* mask = dynamic_cast<RectMask*>(c)) {
+      clip = clip || mask->enabled();
+    } else if (auto* s = dynamic_cast<Selectable*>(c)) {
+      if (!selectable) selectable = s;
+    }
+  }
   // A fully transparent group hides its whole subtree.
-  if (auto* group = obj->GetComponent<CanvasGroup>();
-      group && group->enabled() && CanvasGroup::EffectiveAlpha(obj) <= 0.f)
-    return;
-  Rect rect = ScreenRectOf(obj, screenHeight);
+  if (alpha <= 0.f) return;
+  const Rect units =
+      rt && !inherited.root ? rt->RectInParent(inherited.parentRect) : inherited.parentRect;
+  const float scale = inherited.scale;
+  Rect rect =
+      ToTopLeft(Rect(units.x * scale, units.y * scale, units.width * scale, units.height * scale),
+                screenHeight);
   rect.y += inherited.offsetY;
-  const float scale = ScaleOf(obj);
   Inherited below = inherited;
-  for (Graphic* g : obj->GetComponents<Graphic>()) {
-    if (!g->enabled()) continue;
+  below.root = false;
+  below.parentRect = units;
+  below.alpha = alpha;
+  for (const auto& component : obj->components()) {
+    auto* g = dynamic_cast<Graphic*>(component.get());
+    if (!g || !g->enabled()) continue;
     if (auto* image = dynamic_cast<Image*>(g)) {
       const std::string shape = Lower(image->sprite().shape);
-      const Selectable* owner = OwnerOf(*image);
+      const Selectable* owner =
+          selectable && selectable->targetGraphic() == image ? selectable : nullptr;
       const Color surface = PaintImage(painter, *image, rect, shape, owner, inherited.disabled,
-                                       inherited.backdrop, scale);
+                                       inherited.backdrop, alpha, scale);
       if (surface.a > 0) below.backdrop = surface;
       if (owner && IsSkinButton(shape)) {
         const auto state = owner->currentSelectionState();
@@ -316,18 +343,17 @@ void UiBuilder::Visit(UiPainter& painter, GameObject* obj, int screenHeight, Inh
       ++drawn_;
     } else if (auto* text = dynamic_cast<Text*>(g)) {
       const Color tint = g->tint();
-      const float alpha = CanvasGroup::EffectiveAlpha(obj);
-      auto shown = [&](Color c) { return inherited.disabled ? Greyed(c) : c; };
+      auto shown = [&](Color c) {
+        c.a *= alpha;
+        return inherited.disabled ? Greyed(c) : c;
+      };
       spans_.clear();
       if (auto* rich = dynamic_cast<RichText*>(text)) {
-        for (const sc::TextRun& run : rich->runs()) {
-          Color c = Multiply(run.color, tint);
-          c.a *= alpha;
-          spans_.push_back(
-              TextSpan{run.text, shown(c), static_cast<float>(run.size) * scale, run.bold});
-        }
+        for (const sc::TextRun& run : rich->runs())
+          spans_.push_back(TextSpan{run.text, shown(Multiply(run.color, tint)),
+                                    static_cast<float>(run.size) * scale, run.bold});
       } else {
-        spans_.push_back(TextSpan{text->text(), shown(text->effectiveColor()),
+        spans_.push_back(TextSpan{text->text(), shown(Multiply(text->color(), tint)),
                                   static_cast<float>(text->fontSize()) * scale, text->bold()});
       }
       TextOptions options;
@@ -336,8 +362,6 @@ void UiBuilder::Visit(UiPainter& painter, GameObject* obj, int screenHeight, Inh
       ++drawn_;
     }
   }
-  auto* mask = obj->GetComponent<RectMask>();
-  const bool clip = mask && mask->enabled();
   if (clip) painter.PushClip(rect);
   for (Transform* child : obj->transform()->children())
     Visit(painter, child->gameObject(), screenHeight, below);

@@ -39,6 +39,10 @@ class UiBuilder {
  private:
   // What a subtree inherits from the skin button above it.
   struct Inherited {
+    bool root = false;  // the root canvas itself: it covers parentRect whatever its own rect
+    Rect parentRect;    // canvas units, origin at the bottom left
+    float scale = 1;    // the root canvas's pixels per unit
+    float alpha = 1;    // the transparency groups' alpha so far
     float offsetY = 0;  // pixels, down
     bool disabled = false;
     // The colour of the nearest opaque surface above (icons' details take it); alpha 0 when

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include "app/platform/IconGeometry.h"
 #include "engine/core/Log.h"
@@ -15,9 +16,7 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 Color32 ToBytes(const Color& c) {
-  auto byte = [](float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-  };
+  auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
   return Color32(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
 }
 
@@ -183,14 +182,21 @@ void UiPainter::RoundedRectPath(const Rect& r, const Corners& radii, std::vector
 }
 
 void UiPainter::EllipsePath(const Rect& r, std::vector<Vector2>& out) {
+  // Unit circles by point count, clockwise from 12 o'clock, computed once.
+  static const std::vector<std::vector<Vector2>> circles = [] {
+    std::vector<std::vector<Vector2>> all(EllipseSegments(1e9f) + 1);
+    for (size_t n = 3; n < all.size(); ++n)
+      for (size_t i = 0; i < n; ++i) {
+        const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+        all[n].push_back(Vector2{std::sin(a), -std::cos(a)});
+      }
+    return all;
+  }();
   out.clear();
   const float rx = r.width / 2, ry = r.height / 2;
   const float cx = r.x + rx, cy = r.y + ry;
-  const int n = EllipseSegments(std::max(rx, ry));
-  for (int i = 0; i < n; ++i) {
-    const float a = 2 * kPi * i / n;
-    out.push_back(Vector2{cx + rx * std::sin(a), cy - ry * std::cos(a)});
-  }
+  for (const Vector2& u : circles[EllipseSegments(std::max(rx, ry))])
+    out.push_back(Vector2{cx + rx * u.x, cy + ry * u.y});
 }
 
 void UiPainter::FillFan(Vector2 centre, const std::vector<Vector2>& pts, const Paint& paint,
@@ -226,16 +232,19 @@ void UiPainter::FillFan(Vector2 centre, const std::vector<Vector2>& pts, const P
   }
   const uint32_t stride = fringe ? 2 : 1;
   auto& idx = frame_.indices;
+  const size_t base = idx.size();
+  idx.resize(base + n * (fringe ? 9 : 3));
+  uint32_t* out = idx.data() + base;
   for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t j = (i + 1) % static_cast<uint32_t>(n);
+    const uint32_t j = i + 1 == n ? 0 : i + 1;
     const uint32_t in0 = first + i * stride, in1 = first + j * stride;
-    idx.insert(idx.end(), {c, in0, in1});
-    frame_.commands.back().indexCount += 3;
+    *out++ = c, *out++ = in0, *out++ = in1;
     if (fringe) {
-      idx.insert(idx.end(), {in0, in0 + 1, in1 + 1, in0, in1 + 1, in1});
-      frame_.commands.back().indexCount += 6;
+      *out++ = in0, *out++ = in0 + 1, *out++ = in1 + 1;
+      *out++ = in0, *out++ = in1 + 1, *out++ = in1;
     }
   }
+  frame_.commands.back().indexCount += static_cast<uint32_t>(n * (fringe ? 9 : 3));
 }
 
 void UiPainter::StrokePath(const std::vector<Vector2>& points, bool closed, float width,
@@ -282,26 +291,30 @@ void UiPainter::StrokePath(const std::vector<Vector2>& points, bool closed, floa
     Vertex(q.x - m.x * outer, q.y - m.y * outer, whiteU_, whiteV_, clear);
   }
   auto& idx = frame_.indices;
+  const size_t base = idx.size();
+  idx.resize(base + segments * 18);
+  uint32_t* out = idx.data() + base;
   for (uint32_t s = 0; s < segments; ++s) {
     const uint32_t a = first + 4 * s, b = first + 4 * ((s + 1) % static_cast<uint32_t>(n));
-    for (uint32_t k = 0; k < 3; ++k)
-      idx.insert(idx.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
-    frame_.commands.back().indexCount += 18;
+    for (uint32_t k = 0; k < 3; ++k) {
+      *out++ = a + k, *out++ = b + k, *out++ = b + k + 1;
+      *out++ = a + k, *out++ = b + k + 1, *out++ = a + k + 1;
+    }
   }
+  frame_.commands.back().indexCount += static_cast<uint32_t>(segments * 18);
   // Round ends, and round joints where the path turns sharply (the miter is capped there).
-  std::vector<Vector2> dots;
+  dots_.clear();
   if (!closed) {
-    dots.push_back(path_.front());
-    dots.push_back(path_.back());
+    dots_.push_back(path_.front());
+    dots_.push_back(path_.back());
   }
   for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
     const Vector2 n0 = normals_[(i + segments - 1) % segments], n1 = normals_[i % segments];
-    if (n0.x * n1.x + n0.y * n1.y < 0.77f) dots.push_back(path_[i]);
+    if (n0.x * n1.x + n0.y * n1.y < 0.77f) dots_.push_back(path_[i]);
   }
-  std::vector<Vector2> disc;
-  for (const Vector2& q : dots) {
-    EllipsePath(Rect(q.x - half, q.y - half, 2 * half, 2 * half), disc);
-    FillFan(q, disc, p, feather);
+  for (const Vector2& q : dots_) {
+    EllipsePath(Rect(q.x - half, q.y - half, 2 * half, 2 * half), disc_);
+    FillFan(q, disc_, p, feather);
   }
 }
 
@@ -317,18 +330,16 @@ void UiPainter::FillRoundedRect(const Rect& r, const Corners& radii, const Paint
   const float largest =
       std::max({radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft});
   if (largest < 0.5f && feather <= 1) return FillRect(r, p);
-  std::vector<Vector2> path;
-  RoundedRectPath(r, radii, path);
-  FillFan(r.center(), path, p, feather);
+  RoundedRectPath(r, radii, outline_);
+  FillFan(r.center(), outline_, p, feather);
 }
 
 void UiPainter::FillEllipse(const Rect& r, const Color& c) { FillEllipse(r, Paint::Solid(c), 1); }
 
 void UiPainter::FillEllipse(const Rect& r, const Paint& p, float feather) {
   if (r.width <= 0 || r.height <= 0) return;
-  std::vector<Vector2> path;
-  EllipsePath(r, path);
-  FillFan(r.center(), path, p, feather);
+  EllipsePath(r, outline_);
+  FillFan(r.center(), outline_, p, feather);
 }
 
 void UiPainter::FillRing(const Rect& r, float thickness, const Color& c) {
@@ -338,16 +349,14 @@ void UiPainter::FillRing(const Rect& r, float thickness, const Color& c) {
 
 void UiPainter::StrokeRoundedRect(const Rect& r, float radius, float width, const Paint& p,
                                   float feather) {
-  std::vector<Vector2> path;
-  RoundedRectPath(r, Corners::All(radius), path);
-  StrokePath(path, true, width, p, feather);
+  RoundedRectPath(r, Corners::All(radius), outline_);
+  StrokePath(outline_, true, width, p, feather);
 }
 
 void UiPainter::StrokeEllipse(const Rect& r, float width, const Paint& p, float feather) {
   if (r.width <= 0 || r.height <= 0) return;
-  std::vector<Vector2> path;
-  EllipsePath(r, path);
-  StrokePath(path, true, width, p, feather);
+  EllipsePath(r, outline_);
+  StrokePath(outline_, true, width, p, feather);
 }
 
 void UiPainter::FillPartial(const Rect& r, Fill method, float amount, const Color& c,
@@ -394,10 +403,37 @@ void UiPainter::FillPartial(const Rect& r, Fill method, float amount, const Colo
        whiteV_, color);
 }
 
+namespace {
+
+// Icon geometry by name and size, laid out at the origin: screens show the same icons at the
+// same sizes frame after frame, and building one takes many sines and allocations. Main
+// thread only, like all drawing; emptied when it grows past a screenful of distinct icons.
+const IconGeometry& CachedIcon(std::string_view name, float width, float height) {
+  struct Key {
+    std::string name;
+    float width, height;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<std::string>()(k.name) ^ (std::hash<float>()(k.width) * 31) ^
+             (std::hash<float>()(k.height) * 131);
+    }
+  };
+  static std::unordered_map<Key, IconGeometry, KeyHash> cache;
+  Key key{std::string(name), width, height};
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  if (cache.size() > 256) cache.clear();
+  return cache.emplace(std::move(key), BuildIcon(name, Rect(0, 0, width, height))).first->second;
+}
+
+}  // namespace
+
 void UiPainter::DrawIcon(std::string_view name, const Rect& r, const Color& tint,
                          const Color* shade) {
   if (tint.a <= 0 || !Visible(r)) return;
-  const IconGeometry icon = BuildIcon(name, r);
+  const IconGeometry& icon = CachedIcon(name, r.width, r.height);
+  const Vector2 at{r.x, r.y};
   if (!icon.known) {
     static std::mutex mutex;
     static std::set<std::string, std::less<>> reported;
@@ -410,14 +446,14 @@ void UiPainter::DrawIcon(std::string_view name, const Rect& r, const Color& tint
   const float drop = std::max(1.f, side * 0.035f);
   const float soft = std::max(1.5f, side * 0.03f);
   const Color shadow(0, 0, 0, 0.3f * tint.a);
-  std::vector<Vector2> moved;
   auto draw = [&](const IconPart& part, const Paint& paint, Vector2 offset, float feather) {
-    moved.clear();
-    for (const Vector2& p : part.points) moved.push_back(p + offset);
+    offset = offset + at;
+    moved_.clear();
+    for (const Vector2& p : part.points) moved_.push_back(p + offset);
     if (part.kind == IconPart::Kind::Fill) {
-      FillFan(part.centre + offset, moved, paint, feather);
+      FillFan(part.centre + offset, moved_, paint, feather);
     } else {
-      StrokePath(moved, part.closed, part.width, paint, feather);
+      StrokePath(moved_, part.closed, part.width, paint, feather);
     }
   };
   // The shadow first, under every part (interior details cast none).

@@ -148,8 +148,13 @@ class UiPainter {
   UiFrame& frame_;
   FontAtlas* atlas_;
   std::vector<Rect> clips_;
-  std::vector<Vector2> scratch_;
-  std::vector<Vector2> path_;
+  // Reused from call to call so that drawing allocates nothing once warmed up.
+  std::vector<Vector2> scratch_;  // FillPartial's fan
+  std::vector<Vector2> outline_;  // a shape's outline handed to FillFan or StrokePath
+  std::vector<Vector2> path_;     // StrokePath's own copy of its points
+  std::vector<Vector2> dots_;     // StrokePath's round ends and joints
+  std::vector<Vector2> disc_;     // the outline of one of them
+  std::vector<Vector2> moved_;    // an icon part at its place
   std::vector<Vector2> normals_;
   std::vector<LaidGlyph> glyphs_;
   std::vector<Line> lines_;

@@ -25,6 +25,9 @@ struct State {
   Ref<Selectable> selected;
   bool visible = false;
   std::vector<ObjectId> last;  // the navigable set the last time it was looked at
+  // The selection was set by hand or by a pointer: the next look takes the set as it finds it
+  // rather than as a screen that just opened.
+  bool adopt = false;
 };
 
 State& TheState();
@@ -131,7 +134,11 @@ std::vector<Selectable*> Refresh() {
   std::vector<Selectable*> candidates = Scan(suspended);
   std::vector<ObjectId> ids = IdsOf(candidates);
   const bool current = Contains(candidates, st.selected.get());
-  if (ids != st.last) {
+  if (st.adopt) {
+    st.adopt = false;
+    st.last = std::move(ids);
+    if (!current) st.selected = Default(candidates);
+  } else if (ids != st.last) {
     Selectable* def = Default(candidates);
     const bool defaultIsNew =
         def && std::find(st.last.begin(), st.last.end(), def->id()) == st.last.end();
@@ -250,9 +257,8 @@ bool Navigation::focusVisible() { return TheState().visible; }
 void Navigation::Select(Selectable* s, bool showFocus) {
   State& st = TheState();
   st.selected = s;
+  st.adopt = true;
   if (showFocus) st.visible = true;
-  // The set as it is now, so that the next look does not take this for a new screen.
-  st.last = IdsOf(Candidates());
 }
 
 void Navigation::PointerUsed(Selectable* pressed) {
@@ -260,7 +266,7 @@ void Navigation::PointerUsed(Selectable* pressed) {
   st.visible = false;
   if (pressed && NavigableKind(pressed) && pressed->IsInteractable()) {
     st.selected = pressed;
-    st.last = IdsOf(Candidates());
+    st.adopt = true;
   }
 }
 
@@ -268,6 +274,7 @@ void Navigation::Reset() {
   State& st = TheState();
   st.selected = nullptr;
   st.visible = false;
+  st.adopt = false;
   st.last.clear();
 }
 
