@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Navigation.h"
 
 namespace sc::app {
 namespace {
@@ -82,6 +83,52 @@ const char* PadAxisName(SDL_GameControllerAxis a) {
   }
 }
 
+// Past the dead zone, rescaled so that a stick just outside it starts near 0.
+float DeadZoned(float raw) {
+  return std::abs(raw) < InputMapper::kDeadZone
+             ? 0.f
+             : std::copysign(
+                   (std::abs(raw) - InputMapper::kDeadZone) / (1 - InputMapper::kDeadZone), raw);
+}
+
+bool ArrowDirection(SDL_Scancode key, MoveDirection& d) {
+  switch (key) {
+    case SDL_SCANCODE_LEFT:
+      d = MoveDirection::Left;
+      return true;
+    case SDL_SCANCODE_RIGHT:
+      d = MoveDirection::Right;
+      return true;
+    case SDL_SCANCODE_UP:
+      d = MoveDirection::Up;
+      return true;
+    case SDL_SCANCODE_DOWN:
+      d = MoveDirection::Down;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool PadDirection(SDL_GameControllerButton b, MoveDirection& d) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      d = MoveDirection::Left;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      d = MoveDirection::Right;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      d = MoveDirection::Up;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      d = MoveDirection::Down;
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 const std::vector<InputMapper::KeyBinding>& InputMapper::keyBindings() {
@@ -97,7 +144,7 @@ const std::vector<InputMapper::KeyBinding>& InputMapper::keyBindings() {
       {"n", 1, SDL_SCANCODE_N},           {"m", 1, SDL_SCANCODE_M},
       {"Pause", 1, SDL_SCANCODE_P},       {"Back", 1, SDL_SCANCODE_ESCAPE},
       {"Back", 1, SDL_SCANCODE_AC_BACK},  {"Cancel", 1, SDL_SCANCODE_ESCAPE},
-      {"Submit", 1, SDL_SCANCODE_RETURN},
+      {"Submit", 1, SDL_SCANCODE_RETURN}, {"Submit", 1, SDL_SCANCODE_KP_ENTER},
   };
   return table;
 }
@@ -145,6 +192,7 @@ void InputMapper::ReleaseAll() {
   keysDown_.clear();
   padButtonsDown_.clear();
   padAxes_.clear();
+  stickPushed_ = false;
   Input::ReleaseSource(keyboardSource_);
   Input::ReleaseSource(padSource_);
   Input::ReleaseSource(mouseSource_);
@@ -184,13 +232,29 @@ void InputMapper::UpdatePadAxes() {
   for (const auto& b : padAxisBindings()) {
     float raw = 0;
     if (auto it = padAxes_.find(b.padAxis); it != padAxes_.end()) raw = it->second;
-    // Rescale past the dead zone so that a stick just outside it starts near 0.
-    float v = std::abs(raw) < kDeadZone
-                  ? 0.f
-                  : std::copysign((std::abs(raw) - kDeadZone) / (1 - kDeadZone), raw);
-    sums[b.axis] += v * b.scale;
+    sums[b.axis] += DeadZoned(raw) * b.scale;
   }
   for (auto& [axis, value] : sums) Hold(padSource_, axis, std::clamp(value, -1.f, 1.f));
+}
+
+void InputMapper::UpdateStickNavigation() {
+  auto value = [&](SDL_GameControllerAxis a) {
+    auto it = padAxes_.find(a);
+    return it == padAxes_.end() ? 0.f : DeadZoned(it->second);
+  };
+  const float x = value(SDL_CONTROLLER_AXIS_LEFTX);
+  const float y = -value(SDL_CONTROLLER_AXIS_LEFTY);  // the device's y points down
+  const float push = std::max(std::abs(x), std::abs(y));
+  if (stickPushed_) {
+    if (push < kStickRest) stickPushed_ = false;
+    return;
+  }
+  if (push < kStickPush) return;
+  stickPushed_ = true;
+  if (std::abs(x) >= std::abs(y))
+    Navigation::Move(x < 0 ? MoveDirection::Left : MoveDirection::Right);
+  else
+    Navigation::Move(y < 0 ? MoveDirection::Down : MoveDirection::Up);
 }
 
 InputMapper::Action InputMapper::Handle(const SDL_Event& e, int ww, int wh, int dw, int dh) {
@@ -207,6 +271,10 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, int ww, int wh, int 
       if (key == SDL_SCANCODE_Q && (e.key.keysym.mod & KMOD_CTRL)) return Action::Quit;
       keysDown_.insert(key);
       UpdateKeyAxes();
+      // Held arrows repeat (the system's key repeat); Enter presses once per stroke.
+      if (MoveDirection d; ArrowDirection(key, d)) Navigation::Move(d);
+      if ((key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) && !e.key.repeat)
+        Navigation::Submit();
       return Action::None;
     }
     case SDL_KEYUP:
@@ -215,6 +283,7 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, int ww, int wh, int 
       return Action::None;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID) return Action::None;
+      Navigation::PointerUsed();
       if (e.button.button == SDL_BUTTON_LEFT) {
         mouseDown_ = true;
         Input::PointerDown(Input::kMousePointerId, toScreen(e.button.x, e.button.y));
@@ -233,6 +302,7 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, int ww, int wh, int 
       return Action::None;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return Action::None;
+      if (e.motion.xrel != 0 || e.motion.yrel != 0) Navigation::PointerUsed();
       Input::PointerMove(Input::kMousePointerId, toScreen(e.motion.x, e.motion.y));
       if (rightDrag_) {
         dragX_ += e.motion.xrel * sx;
@@ -248,6 +318,7 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, int ww, int wh, int 
       return Action::None;
     }
     case SDL_FINGERDOWN: {
+      Navigation::PointerUsed();
       int id = AcquireFingerId(e.tfinger.fingerId);
       Input::PointerDown(id, Vector2{e.tfinger.x * dw, (1 - e.tfinger.y) * dh});
       return Action::None;
@@ -279,12 +350,17 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, int ww, int wh, int 
       }
       padButtonsDown_.clear();
       padAxes_.clear();
+      stickPushed_ = false;
       UpdatePadAxes();
       return Action::None;
-    case SDL_CONTROLLERBUTTONDOWN:
-      padButtonsDown_.insert(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+    case SDL_CONTROLLERBUTTONDOWN: {
+      const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+      padButtonsDown_.insert(button);
       UpdatePadAxes();
+      if (MoveDirection d; PadDirection(button, d)) Navigation::Move(d);
+      if (button == SDL_CONTROLLER_BUTTON_A) Navigation::Submit();
       return Action::None;
+    }
     case SDL_CONTROLLERBUTTONUP:
       padButtonsDown_.erase(static_cast<SDL_GameControllerButton>(e.cbutton.button));
       UpdatePadAxes();
@@ -292,6 +368,7 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, int ww, int wh, int 
     case SDL_CONTROLLERAXISMOTION:
       padAxes_[static_cast<SDL_GameControllerAxis>(e.caxis.axis)] = e.caxis.value / 32767.f;
       UpdatePadAxes();
+      UpdateStickNavigation();
       return Action::None;
     default:
       return Action::None;
@@ -351,6 +428,7 @@ std::vector<std::string> InputMapper::mappingLines() const {
   }
   std::vector<std::string> lines;
   for (const Entry& e : entries) lines.push_back(e.what + ": " + e.keys);
+  lines.push_back("menus: arrows, d-pad or left stick move the focus; Enter or pad A press it");
   lines.push_back("touch / left mouse: press the on-screen joystick, buttons and UI");
   lines.push_back("right mouse drag: camera");
   lines.push_back("F1: this help    F11 or Alt+Enter: full screen    Ctrl+Q: quit");

@@ -4,6 +4,13 @@
 // more touch (Input::kMousePointerId), and the keyboard and game controllers hold the same
 // named axes and buttons that the touch widgets write. The binding table below is the one the
 // README and the F1 overlay show.
+//
+// Menus: the arrow keys, the d-pad and the left stick also move the keyboard focus, and Enter
+// and the pad's A press the focused button (engine/ui/Navigation.h). They keep writing their
+// axes all the same: on a play screen navigation is suspended and only the axes act, so the
+// player steers with them exactly as before. Moving the mouse or pressing a pointer hides the
+// focus ring. The stick moves the focus once per push past kStickPush; it must come back
+// inside kStickRest before it moves it again.
 #include <SDL.h>
 
 #include <map>
@@ -40,6 +47,8 @@ class InputMapper {
   static constexpr float kMouseDragScale = 0.1f;
   // Stick travel ignored around the centre.
   static constexpr float kDeadZone = 0.2f;
+  static constexpr float kStickPush = 0.6f;
+  static constexpr float kStickRest = 0.35f;
 
   InputMapper();
   ~InputMapper();
@@ -63,6 +72,7 @@ class InputMapper {
  private:
   void UpdateKeyAxes();
   void UpdatePadAxes();
+  void UpdateStickNavigation();
   int AcquireFingerId(SDL_FingerID finger);
 
   int keyboardSource_ = 0, padSource_ = 0, mouseSource_ = 0;
@@ -75,6 +85,7 @@ class InputMapper {
   bool rightDrag_ = false;
   float dragX_ = 0, dragY_ = 0;
   bool dragHeld_ = false;
+  bool stickPushed_ = false;
 };
 
 }  // namespace sc::app

@@ -11,6 +11,7 @@
 #include "content/demo/DemoParts.h"
 #include "content/demo/PlaygroundScene.h"
 #include "content/demo/ShapesScene.h"
+#include "content/demo/SkinGallery.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -180,6 +181,7 @@ void RegisterDemoScenes() {
   SceneManager::AddToBuild(demo::kSceneName, &BuildDemo);
   RegisterPlayground();
   RegisterShapesScene();
+  RegisterSkinGallery();
 }
 
 }  // namespace sc::content

@@ -1,5 +1,7 @@
 #include "content/ui/Skin.h"
 
+#include <string_view>
+
 #include "content/ui/UiBuild.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -35,10 +37,10 @@ GameObject* Window(Transform* parent, const char* name, const char* title, Vecto
   GameObject* obj = UiObject(name, parent);
   obj->GetComponent<RectTransform>()->SetAnchored(Vector2{0.5f, 0.5f}, Vector2::zero(), size);
   auto* image = obj->AddComponent<Image>();
-  image->sprite(Sprite::Shape("rounded"));
+  image->sprite(Sprite::Shape("panel"));
   image->color(Palette::Window);
   const bool titled = title && *title;
-  const float bar = titled ? 72.f : 0.f;
+  const float bar = titled ? kTitleBarHeight : 0.f;
   if (titled) {
     GameObject* header = UiObject("TitleBar", obj->transform());
     auto* rt = header->GetComponent<RectTransform>();
@@ -48,9 +50,10 @@ GameObject* Window(Transform* parent, const char* name, const char* title, Vecto
     rt->anchoredPosition(Vector2::zero());
     rt->sizeDelta(Vector2{0, bar});
     auto* headerImage = header->AddComponent<Image>();
-    headerImage->sprite(Sprite::Shape("rounded"));
+    headerImage->sprite(Sprite::Shape("titlebar"));
     headerImage->color(Palette::TitleBar);
     GameObject* label = Stretched("Title", header->transform());
+    label->GetComponent<RectTransform>()->SetStretched(28, 8, 28, 6);
     auto* text = label->AddComponent<sc::Text>();
     text->text(title);
     text->fontSize(40);
@@ -68,17 +71,22 @@ Button* MakeButton(Transform* parent, const char* name, const char* label, const
   GameObject* obj = UiObject(name, parent);
   obj->GetComponent<RectTransform>()->SetAnchored(anchor, position, size);
   auto* image = obj->AddComponent<Image>();
-  image->sprite(Sprite::Shape(style == ButtonStyle::Round ? "circle" : "rounded"));
+  image->sprite(Sprite::Shape(style == ButtonStyle::Round ? "button-round" : "button"));
   image->color(StyleColor(style));
   auto* button = obj->AddComponent<Button>();
   button->targetGraphic(image);
+  const std::string_view id = name ? name : "";
+  if (id == "btn_Next" || id == "btnYes")
+    button->focusPriority(kForwardFocusPriority);
+  else if (style == ButtonStyle::Primary)
+    button->focusPriority(kPrimaryFocusPriority);
   const bool round = style == ButtonStyle::Round;
   const bool hasLabel = label && *label;
   if (icon) {
     const float side = round ? size.y * 0.55f : size.y * 0.6f;
-    const Vector2 at = round      ? Vector2{0, hasLabel ? size.y * 0.08f : 0.f}
-                       : hasLabel ? Vector2{-size.x / 2 + size.y * 0.55f, 0}
-                                  : Vector2::zero();
+    // A round button's label sits under the disc, so its icon stays centred.
+    const Vector2 at =
+        !round && hasLabel ? Vector2{-size.x / 2 + size.y * 0.55f, 0} : Vector2::zero();
     MakeIcon(obj->transform(), "Icon", icon, Vector2{0.5f, 0.5f}, at, Vector2{side, side});
   }
   if (hasLabel) {
@@ -109,6 +117,27 @@ sc::Text* MakeLabel(Transform* parent, const char* name, const char* text, Vecto
   t->fontSize(fontSize);
   t->alignment(align);
   t->color(color);
+  return t;
+}
+
+sc::Text* MakeCounter(Transform* parent, const char* name, const char* icon, const char* text,
+                      Vector2 anchor, Vector2 position, Vector2 size) {
+  GameObject* obj = UiObject(name, parent);
+  obj->GetComponent<RectTransform>()->SetAnchored(anchor, position, size);
+  auto* pill = obj->AddComponent<Image>();
+  pill->sprite(Sprite::Shape("pill"));
+  pill->color(Palette::Track);
+  const float side = size.y * 1.15f;
+  MakeIcon(obj->transform(), "Icon", icon, Vector2{0, 0.5f}, Vector2{side * 0.42f, 0},
+           Vector2{side, side});
+  GameObject* label = UiObject("Value", obj->transform());
+  label->GetComponent<RectTransform>()->SetStretched(side * 0.95f, 2, size.y * 0.45f, 2);
+  auto* t = label->AddComponent<sc::Text>();
+  t->text(text ? text : "");
+  t->fontSize(static_cast<int>(size.y * 0.6f));
+  t->bold(true);
+  t->alignment(TextAnchor::MiddleCenter);
+  t->color(Palette::Text);
   return t;
 }
 

@@ -33,7 +33,8 @@ struct Palette {
   static constexpr Color Track{0.f, 0.f, 0.f, 0.45f};  // empty part of bars and pads
 };
 
-// Icon sprite shape names. Every name here is drawn by the renderer.
+// Icon sprite shape names. Every name here is drawn by the renderer from vector shapes; an
+// unknown name shows a placeholder and logs a warning once.
 namespace icon {
 inline constexpr const char* Coin = "icon:coin";
 inline constexpr const char* Diamond = "icon:diamond";
@@ -71,9 +72,27 @@ inline constexpr const char* Kick = "icon:kick";
 inline constexpr const char* Throw = "icon:throw";
 inline constexpr const char* Tornado = "icon:tornado";
 inline constexpr const char* MultiTornado = "icon:multitornado";
+// Every name above, for galleries and checks.
+inline constexpr const char* kAll[] = {
+    Coin,   Diamond, Back,  Exit,  Home,  Pause, Play,  Next,    Restart,
+    Close,  Check,   Video, Shop,  Star,  Lock,  Heart, Bolt,    Settings,
+    Wrench, Flag,    Robot, Car,   Truck, Dino,  Fly,   Nitro,   Skate,
+    Up,     Down,    Fire,  Laser, Hand,  Kick,  Throw, Tornado, MultiTornado};
 }  // namespace icon
 
+// Primary, Secondary and Danger are rounded buttons in their palette colour, standing on a
+// darker side that they sink onto when pressed; Round is a disc in the Secondary colour (the
+// touch pads' action buttons). Disabled (not interactable) buttons turn grey and flat.
 enum class ButtonStyle { Primary, Secondary, Danger, Round };
+
+// The height of a window's title bar, canvas units.
+inline constexpr float kTitleBarHeight = 72;
+
+// Keyboard and gamepad focus goes first, when a screen or pop-up opens, to its button with the
+// highest priority: a screen's or pop-up's forward button (named "btn_Next" or "btnYes"),
+// then Primary buttons, then the others in hierarchy order.
+inline constexpr int kForwardFocusPriority = 2;
+inline constexpr int kPrimaryFocusPriority = 1;
 
 // A full-screen dim backdrop under `parent` (behind a menu screen or a pop-up).
 GameObject* Backdrop(Transform* parent, const char* name = "Backdrop");
@@ -86,10 +105,15 @@ GameObject* Window(Transform* parent, const char* name, const char* title, Vecto
 Button* MakeButton(Transform* parent, const char* name, const char* label, const char* icon,
                    Vector2 anchor, Vector2 position, Vector2 size,
                    ButtonStyle style = ButtonStyle::Primary);
-// A label; the text is fitted into its box (shrunk, never clipped).
+// A label; the text is fitted into its box (shrunk, never clipped). Light text gets a soft
+// outline and shadow when drawn.
 sc::Text* MakeLabel(Transform* parent, const char* name, const char* text, Vector2 anchor,
                     Vector2 position, Vector2 size, int fontSize,
                     TextAnchor align = TextAnchor::MiddleCenter, Color color = Palette::Text);
+// A currency or score counter: a dark pill with `icon` at its left end and `text` beside it.
+// Returns the value label (write the number into it).
+sc::Text* MakeCounter(Transform* parent, const char* name, const char* icon, const char* text,
+                      Vector2 anchor, Vector2 position, Vector2 size);
 // An icon image.
 Image* MakeIcon(Transform* parent, const char* name, const char* icon, Vector2 anchor,
                 Vector2 position, Vector2 size, Color color = Palette::Text);

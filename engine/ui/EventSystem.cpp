@@ -11,10 +11,12 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Navigation.h"
 #include "engine/ui/PointerEvent.h"
 #include "engine/ui/PointerReceiver.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/detail/UiNodeCache.h"
 
 namespace sc {
@@ -208,6 +210,7 @@ class Router final : public PointerListener {
       st.pressHit = hit;
     }
     pointers[id] = st;
+    Navigation::PointerUsed(st.press ? st.press->GetComponent<Selectable>() : nullptr);
     if (GameObject* t = st.press.get()) Deliver(t, Hook::Down, MakeEvent(id, st, pos, hit));
   }
 
@@ -263,7 +266,10 @@ class Router final : public PointerListener {
     }
   }
 
-  void OnInputReset() override { pointers.clear(); }
+  void OnInputReset() override {
+    pointers.clear();
+    Navigation::Reset();
+  }
 };
 
 Router& TheRouter() {
@@ -289,6 +295,27 @@ GameObject* EventSystem::RaycastUI(Vector2 screenPoint) {
     if (GameObject* hit = search.Visit(go, rt, root, root, true)) return hit;
   }
   return nullptr;
+}
+
+GameObject* EventSystem::ReceiverAt(Vector2 screenPoint) {
+  GameObject* hit = RaycastUI(screenPoint);
+  return hit ? ReceiverFor(hit) : nullptr;
+}
+
+void EventSystem::Click(GameObject* receiver) {
+  if (!receiver || !receiver->activeInHierarchy() || !AcceptsPointer(receiver)) return;
+  Ref<GameObject> target = receiver;
+  PointerEvent ev;
+  ev.pointerId = kNavigationPointerId;
+  if (auto* rt = receiver->GetComponent<RectTransform>()) ev.position = rt->screenRect().center();
+  ev.pressPosition = ev.position;
+  ev.pressTarget = receiver;
+  ev.hitObject = receiver;
+  Deliver(receiver, Hook::Down, ev);
+  if (!target) return;
+  ev.eligibleForClick = true;
+  Deliver(target.get(), Hook::Up, ev);
+  if (target && AcceptsPointer(target.get())) DeliverClick(target.get(), ev);
 }
 
 GameObject* EventSystem::PressTargetAt(Vector2 screenPoint) {

@@ -34,6 +34,13 @@ class EventSystem {
   static GameObject* RaycastUI(Vector2 screenPoint);
   // What a press at the point would go to: the receiver for the UI hit, else the world hit.
   static GameObject* PressTargetAt(Vector2 screenPoint);
+  // The same for the UI alone (null when no UI is hit).
+  static GameObject* ReceiverAt(Vector2 screenPoint);
+  // Down, up and click on `receiver` as a tap on it would deliver them, without a pointer
+  // (keyboard and gamepad submit). Nothing when it refuses the pointer or is inactive.
+  static void Click(GameObject* receiver);
+  // The pointer id such a click's events carry.
+  static constexpr int kNavigationPointerId = -100;
   static bool IsPointerOverUI(Vector2 screenPoint) { return RaycastUI(screenPoint) != nullptr; }
   // The pointer is pressed and its press started on the UI.
   static bool IsPointerOverUI(int pointerId);

@@ -33,7 +33,8 @@ class Selectable : public PointerReceiver {
     r.Field("interactable", &Selectable::interactable_)
         .Field("targetGraphic", &Selectable::targetGraphic_)
         .Field("colors", &Selectable::colors_)
-        .Field("tintTarget", &Selectable::tintTarget_);
+        .Field("tintTarget", &Selectable::tintTarget_)
+        .Field("focusPriority", &Selectable::focusPriority_);
   }
 
   bool interactable() const { return interactable_; }
@@ -49,6 +50,11 @@ class Selectable : public PointerReceiver {
   // Off: the target keeps its colour whatever the state.
   bool tintTarget() const { return tintTarget_; }
   void tintTarget(bool value);
+
+  // Keyboard and gamepad focus goes first to the navigable selectable with the highest
+  // priority when a screen opens (Navigation.h); 0 by default.
+  int focusPriority() const { return focusPriority_; }
+  void focusPriority(int value) { focusPriority_ = value; }
 
   SelectionState currentSelectionState() const { return state_; }
   bool isPressed() const { return pressCount_ > 0; }
@@ -66,6 +72,7 @@ class Selectable : public PointerReceiver {
   Ref<Graphic> targetGraphic_;
   ColorBlock colors_;
   bool tintTarget_ = true;
+  int focusPriority_ = 0;
   SelectionState state_ = SelectionState::Normal;
   int pressCount_ = 0;
 };

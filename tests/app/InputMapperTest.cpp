@@ -1,7 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "app/platform/InputMapper.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Navigation.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sc::app {
@@ -12,6 +23,12 @@ constexpr int kW = 640, kH = 360, kDW = 1280, kDH = 720;
 
 class InputMapperTest : public test::EngineFixture {
  protected:
+  // What an earlier test's mapper held and let go of would otherwise still show in this
+  // test's first frame.
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Input::ResetState();
+  }
   InputMapper::Action Send(const SDL_Event& e) { return mapper_.Handle(e, kW, kH, kDW, kDH); }
   void Key(SDL_Scancode key, bool down, Uint16 mod = 0) {
     SDL_Event e{};
@@ -180,6 +197,131 @@ TEST_F(InputMapperTest, AppKeysAreActionsNotAxes) {
   for (const char* what : {"button Fire1", "button Fire2", "button n", "button m", "button Pause",
                            "button Back", "camera", "touch", "pad A", "F1"})
     EXPECT_TRUE(mentions(what)) << what;
+}
+
+// A menu with two buttons side by side on a 1280 x 720 canvas (the drawable size).
+class InputMapperNavigationTest : public InputMapperTest {
+ protected:
+  void SetUp() override {
+    InputMapperTest::SetUp();
+    Canvas::screenSize(Vector2{kDW, kDH});
+    canvas_ = GameObject::Create("Canvas");
+    canvas_->AddComponent<RectTransform>();
+    canvas_->AddComponent<Canvas>();
+    Add("left", {400, 360});
+    Add("right", {880, 360});
+  }
+  GameObject* Add(const char* name, Vector2 centre) {
+    GameObject* obj = GameObject::Create(name, canvas_->transform());
+    obj->AddComponent<RectTransform>()->SetAnchored({0, 0}, centre, {200, 80});
+    obj->AddComponent<Image>();
+    obj->AddComponent<Button>()->onClick.AddListener([this, name] { clicks.push_back(name); });
+    return obj;
+  }
+  static std::string Focused() {
+    Selectable* s = Navigation::focused();
+    return s ? s->gameObject()->name() : "none";
+  }
+  GameObject* canvas_ = nullptr;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(InputMapperNavigationTest, ArrowsTheDpadAndTheStickMoveTheFocusAndEnterOrAPressIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> right;
+    std::function<void()> submit;
+  } cases[] = {
+      {"keyboard",
+       [this] {
+         Key(SDL_SCANCODE_RIGHT, true);
+         Key(SDL_SCANCODE_RIGHT, false);
+       },
+       [this] {
+         Key(SDL_SCANCODE_RETURN, true);
+         Key(SDL_SCANCODE_RETURN, false);
+       }},
+      {"d-pad",
+       [this] {
+         PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+         PadButton(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+       },
+       [this] {
+         PadButton(SDL_CONTROLLER_BUTTON_A, true);
+         PadButton(SDL_CONTROLLER_BUTTON_A, false);
+       }},
+      {"stick",
+       [this] {
+         PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
+         PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 30000);  // still pushed: no second move
+         PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+       },
+       [this] {
+         Key(SDL_SCANCODE_KP_ENTER, true);
+         Key(SDL_SCANCODE_KP_ENTER, false);
+       }},
+  };
+  for (const Case& c : cases) {
+    Navigation::Reset();
+    clicks.clear();
+    c.right();
+    EXPECT_EQ(Focused(), "left") << c.what << ": the first press shows the focus";
+    c.right();
+    EXPECT_EQ(Focused(), "right") << c.what;
+    c.submit();
+    EXPECT_EQ(clicks, std::vector<std::string>{"right"}) << c.what;
+  }
+}
+
+TEST_F(InputMapperNavigationTest, AHeldArrowRepeatsButAHeldEnterPressesOnce) {
+  Key(SDL_SCANCODE_LEFT, true);  // shows the focus on "left"
+  SDL_Event repeat{};
+  repeat.type = SDL_KEYDOWN;
+  repeat.key.repeat = 1;
+  repeat.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+  Send(repeat);
+  EXPECT_EQ(Focused(), "right");
+  Key(SDL_SCANCODE_RETURN, true);
+  repeat.key.keysym.scancode = SDL_SCANCODE_RETURN;
+  Send(repeat);
+  Send(repeat);
+  EXPECT_EQ(clicks, std::vector<std::string>{"right"});
+}
+
+TEST_F(InputMapperNavigationTest, TheMouseHidesTheFocusRing) {
+  Key(SDL_SCANCODE_RIGHT, true);
+  EXPECT_TRUE(Navigation::focusVisible());
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 10;
+  e.motion.y = 10;
+  e.motion.xrel = 3;
+  Send(e);
+  EXPECT_FALSE(Navigation::focusVisible());
+  EXPECT_EQ(Focused(), "none");
+}
+
+TEST_F(InputMapperNavigationTest, OnAPlayScreenTheArrowsAndThePadStillDriveTheAxesOnly) {
+  GameObject* stick = Add("stick", {200, 200});
+  stick->AddComponent<Joystick>();
+  Key(SDL_SCANCODE_RIGHT, true);
+  Key(SDL_SCANCODE_RETURN, true);
+  PadButton(SDL_CONTROLLER_BUTTON_A, true);
+  PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -32767);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+  EXPECT_NEAR(Input::GetAxis("Vertical"), 1, 1e-4f);
+  EXPECT_TRUE(Input::GetButton("Fire1"));
+  EXPECT_EQ(Focused(), "none");
+  EXPECT_TRUE(clicks.empty());
+
+  // In a menu the same keys move the focus and write their axes too.
+  stick->SetActive(false);
+  Key(SDL_SCANCODE_RIGHT, false);
+  Key(SDL_SCANCODE_LEFT, true);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1);
+  EXPECT_EQ(Focused(), "left");
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include "app/platform/FontAtlas.h"
 #include "app/platform/UiBuilder.h"
+#include "content/ui/Skin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Navigation.h"
+#include "engine/ui/PointerEvent.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
@@ -118,6 +121,7 @@ TEST_F(UiBuilderTest, LabelsAreScaledWithTheCanvas) {
   text->text("HH");
   text->fontSize(40);
   text->alignment(TextAnchor::UpperLeft);
+  text->color(Color::black());  // dark text: no shadow layers under the glyphs
   auto glyphHeight = [&](int width, int height) {
     Canvas::screenSize(Vector2{float(width), float(height)});
     UiFrame ui;
@@ -144,14 +148,143 @@ TEST_F(UiBuilderTest, RichTextRunsKeepTheirColoursAndWeights) {
   text->alignment(TextAnchor::UpperLeft);
   UiFrame ui;
   UiBuilder(font.get()).Build(ui, 1280, 720);
-  ASSERT_EQ(ui.vertices.size(), 12u) << "three glyphs, no tags";
-  EXPECT_EQ(ui.vertices[0].color, Color32(255, 0, 0, 255));
-  EXPECT_EQ(ui.vertices[4].color, Color32(255, 255, 255, 255));
-  EXPECT_EQ(ui.vertices[8].color, Color32(255, 255, 255, 255));
+  // Light text: four outline layers and a drop shadow under the glyphs, the glyphs last.
+  ASSERT_EQ(ui.vertices.size(), 6 * 12u) << "three glyphs, no tags";
+  const UiVertex* top = &ui.vertices[5 * 12];
+  EXPECT_EQ(top[0].color, Color32(255, 0, 0, 255));
+  EXPECT_EQ(top[4].color, Color32(255, 255, 255, 255));
+  EXPECT_EQ(top[8].color, Color32(255, 255, 255, 255));
+  EXPECT_EQ(ui.vertices[0].color.r, 0) << "the layers under them are dark";
   // The bold B comes from the bold face: wider than the regular one.
-  const float boldWidth = ui.vertices[6].x - ui.vertices[4].x;
+  const float boldWidth = top[6].x - top[4].x;
   const Glyph& regular = font->GetGlyph('B', 30);
   EXPECT_GT(boldWidth, regular.x1 - regular.x0);
+}
+
+namespace skin = content::skin;
+
+struct Bounds {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  void Add(const UiVertex& v) {
+    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y);
+    x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+  }
+  bool empty() const { return x1 < x0; }
+};
+
+Bounds BoundsOf(const UiFrame& ui, size_t first = 0, size_t end = SIZE_MAX) {
+  Bounds b;
+  for (size_t i = first; i < std::min(end, ui.vertices.size()); ++i) b.Add(ui.vertices[i]);
+  return b;
+}
+
+TEST_F(UiBuilderTest, SkinButtonsSinkWhenPressedAndGreyOutWhenDisabled) {
+  std::string error;
+  auto font = FontAtlas::LoadDefault(error);
+  if (!font) GTEST_SKIP() << error;
+  Button* button = skin::MakeButton(canvas_->transform(), "btn_Go", "GO", skin::icon::Play,
+                                    Vector2{0.5f, 0.5f}, Vector2::zero(), Vector2{240, 80});
+  // The label is drawn last: its two glyphs are the last eight vertices.
+  auto label = [&] {
+    UiFrame ui = Build(font.get());
+    EXPECT_GT(ui.vertices.size(), 8u);
+    return std::pair{BoundsOf(ui, ui.vertices.size() - 8), ui};
+  };
+  // The most orange any vertex of the face is: red minus blue.
+  auto orange = [](const UiFrame& ui) {
+    int most = 0;
+    for (const UiVertex& v : ui.vertices)
+      if (v.color.a == 255) most = std::max(most, int(v.color.r) - int(v.color.b));
+    return most;
+  };
+  auto [normal, normalFrame] = label();
+  EXPECT_GT(orange(normalFrame), 150);
+
+  button->OnPointerDown(PointerEvent{});
+  ASSERT_EQ(button->currentSelectionState(), Selectable::SelectionState::Pressed);
+  auto [pressed, pressedFrame] = label();
+  // The face stands 7 pixels above its side (9% of 80, at most 7) and sinks three quarters
+  // of that; the label, centred on the face, goes with it.
+  EXPECT_NEAR(pressed.y0 - normal.y0, 0.75f * 7, 1.f);
+  EXPECT_NEAR(pressed.x0, normal.x0, 0.01f);
+
+  button->interactable(false);
+  auto [disabled, disabledFrame] = label();
+  EXPECT_LT(orange(disabledFrame), 100) << "a disabled button is grey";
+  const Color32 text = disabledFrame.vertices.back().color;
+  EXPECT_LT(text.r, 230) << "and so is its label";
+  EXPECT_LT(std::abs(int(text.r) - int(text.b)), 10);
+}
+
+TEST_F(UiBuilderTest, TheFocusRingSurroundsTheFocusedButtonWhileItIsShown) {
+  skin::MakeButton(canvas_->transform(), "btn_A", "", skin::icon::Back, Vector2{0.5f, 0.5f},
+                   Vector2{-200, 0}, Vector2{200, 80});
+  Button* b = skin::MakeButton(canvas_->transform(), "btn_B", "", skin::icon::Next,
+                               Vector2{0.5f, 0.5f}, Vector2{200, 0}, Vector2{200, 80});
+  const Color32 ring(255, 230, 77, 255);
+  auto ringBounds = [&] {
+    UiFrame ui = Build();
+    Bounds bounds;
+    for (const UiVertex& v : ui.vertices)
+      if (v.color == ring) bounds.Add(v);
+    return bounds;
+  };
+  EXPECT_TRUE(ringBounds().empty()) << "no ring before the keyboard is used";
+
+  Navigation::Select(b, true);
+  const Bounds r = ringBounds();
+  ASSERT_FALSE(r.empty());
+  // Button B spans x 740..940, y 320..400 on the screen; the ring runs 5 to 9 pixels outside.
+  EXPECT_NEAR(r.x0, 740 - 9, 1.5f);
+  EXPECT_NEAR(r.x1, 940 + 9, 1.5f);
+  EXPECT_NEAR(r.y0, 320 - 9, 1.5f);
+  EXPECT_NEAR(r.y1, 400 + 9, 1.5f);
+
+  Navigation::PointerUsed();
+  EXPECT_TRUE(ringBounds().empty()) << "the mouse hides it";
+}
+
+TEST_F(UiBuilderTest, SkinPiecesScaleWithTheCanvasAtEveryAspectRatio) {
+  GameObject* window = skin::Window(canvas_->transform(), "Window", "TITLE", Vector2{500, 320});
+  skin::MakeButton(window->transform()->Find("Content"), "btn_Next", "", skin::icon::Play,
+                   Vector2{0.5f, 0.5f}, Vector2::zero(), Vector2{200, 80});
+  skin::MakeButton(window->transform()->Find("Content"), "btn_Pause", "", skin::icon::Pause,
+                   Vector2{0.5f, 0.5f}, Vector2{180, 0}, Vector2{80, 80}, skin::ButtonStyle::Round);
+  auto shot = [&](int w, int h) {
+    Canvas::screenSize(Vector2{float(w), float(h)});
+    UiFrame ui;
+    UiBuilder(nullptr).Build(ui, w, h);
+    return BoundsOf(ui);
+  };
+  const Bounds base = shot(1280, 720);
+  ASSERT_FALSE(base.empty());
+  struct Case {
+    int w, h;
+  } cases[] = {{2560, 1440}, {1560, 720}, {960, 720}};
+  for (const Case& c : cases) {
+    // The canvas matches width and height half and half: the scale is their geometric mean.
+    const float k = std::sqrt((c.w / 1280.f) * (c.h / 720.f));
+    const Bounds b = shot(c.w, c.h);
+    const std::string what = std::to_string(c.w) + "x" + std::to_string(c.h);
+    EXPECT_NEAR(b.x0, c.w / 2.f + (base.x0 - 640) * k, 1.5f) << what;
+    EXPECT_NEAR(b.x1, c.w / 2.f + (base.x1 - 640) * k, 1.5f) << what;
+    EXPECT_NEAR(b.y0, c.h / 2.f + (base.y0 - 360) * k, 1.5f) << what;
+    EXPECT_NEAR(b.y1, c.h / 2.f + (base.y1 - 360) * k, 1.5f) << what;
+  }
+}
+
+TEST_F(UiBuilderTest, IconImagesDrawTheirVectorIconInItsOwnColours) {
+  skin::MakeIcon(canvas_->transform(), "Coin", skin::icon::Coin, Vector2{0, 1}, Vector2{100, -100},
+                 Vector2{64, 64});
+  UiFrame ui = Build();
+  int gold = 0;
+  for (const UiVertex& v : ui.vertices) {
+    if (v.color.a < 200) continue;
+    EXPECT_GE(v.x, 68 - 1) << "inside the icon's 64 pixels around (100, 100)";
+    EXPECT_LE(v.x, 132 + 1);
+    if (v.color.r > 220 && v.color.g > 160 && v.color.b < 90) ++gold;
+  }
+  EXPECT_GT(gold, 20) << "a gold coin, though the image's colour is white";
 }
 
 }  // namespace

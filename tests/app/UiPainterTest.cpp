@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/platform/UiPainter.h"
+#include "engine/core/Log.h"
 
 namespace sc::app {
 namespace {
@@ -140,6 +142,207 @@ TEST_F(UiPainterTextTest, WrapsAtSpacesAndBreaksAtNewlines) {
   EXPECT_EQ(lines, 1);
   Text("ONE\nTWO", Rect(0, 0, 900, 300), TextAlign::UpperLeft, false, &lines);
   EXPECT_EQ(lines, 2);
+}
+
+// All the vertices drawn.
+Box BoundsOfAll(const UiFrame& ui) {
+  Box b;
+  for (const UiVertex& v : ui.vertices) {
+    b.x0 = std::min(b.x0, v.x);
+    b.y0 = std::min(b.y0, v.y);
+    b.x1 = std::max(b.x1, v.x);
+    b.y1 = std::max(b.y1, v.y);
+  }
+  return b;
+}
+
+TEST_F(UiPainterTextTest, TextTooBigForItsBoxShrinksToFitAndNeverSpillsOut) {
+  struct Case {
+    const char* text;
+    Rect box;
+    float size;
+    bool wrap;
+  } cases[] = {
+      {"CONTINUE WITH A VIDEO", Rect(10, 10, 120, 40), 20, true},
+      {"CONTINUE WITH A VIDEO", Rect(10, 10, 120, 40), 32, true},
+      {"CONTINUE WITH A VIDEO", Rect(10, 10, 120, 40), 48, true},
+      {"A VERY LONG LABEL THAT NEEDS SEVERAL LINES TO SAY WHAT IT HAS TO SAY",
+       Rect(300, 50, 200, 60), 28, true},
+      {"UNBREAKABLEWORD", Rect(0, 0, 90, 30), 24, true},
+      {"ONE LINE ONLY, NO WRAPPING HERE", Rect(0, 0, 150, 80), 30, false},
+      {"FIRST\nSECOND\nTHIRD\nFOURTH", Rect(20, 20, 300, 50), 24, true},
+      {"12 500", Rect(0, 0, 60, 20), 40, true},
+  };
+  for (const Case& c : cases) {
+    for (TextAlign align : {TextAlign::UpperLeft, TextAlign::MiddleCenter, TextAlign::LowerRight}) {
+      UiFrame ui;
+      UiPainter p(ui, atlas_.get());
+      TextOptions options;
+      options.wrap = c.wrap;
+      const float scale =
+          p.DrawText({TextSpan{c.text, Color::white(), c.size, true}}, c.box, align, options);
+      const std::string what = std::string(c.text) + " at " + std::to_string(c.size);
+      ASSERT_FALSE(ui.vertices.empty()) << what;
+      EXPECT_LT(scale, 1.f) << what << ": it did not fit as it was";
+      const Box b = BoundsOfAll(ui);
+      EXPECT_GE(b.x0, c.box.x - 1) << what;
+      EXPECT_LE(b.x1, c.box.x + c.box.width + 1) << what;
+      EXPECT_GE(b.y0, c.box.y - 1) << what;
+      EXPECT_LE(b.y1, c.box.y + c.box.height + 1) << what;
+    }
+  }
+}
+
+TEST_F(UiPainterTextTest, TextThatCannotFitEvenAtTheSmallestSizeIsHeldInsideItsBox) {
+  UiFrame ui;
+  UiPainter p(ui, atlas_.get());
+  const Rect box(50, 50, 40, 10);
+  const float scale = p.DrawText({TextSpan{"FAR TOO MUCH TEXT FOR THIS", Color::white(), 30}}, box,
+                                 TextAlign::MiddleCenter, TextOptions{});
+  EXPECT_NEAR(scale * 30, kMinTextSize, 0.5f);
+  const UiCommand* drawn = nullptr;
+  for (const UiCommand& c : ui.commands)
+    if (c.indexCount) drawn = &c;
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->clip);
+  EXPECT_EQ(drawn->clipX, 50);
+  EXPECT_EQ(drawn->clipWidth, 40);
+  EXPECT_EQ(drawn->clipHeight, 10);
+}
+
+TEST_F(UiPainterTextTest, TextThatFitsKeepsItsSizeAndShrinkingCanBeTurnedOff) {
+  UiFrame ui;
+  UiPainter p(ui, atlas_.get());
+  const std::vector<TextSpan> runs{TextSpan{"PLAY", Color::white(), 30, true}};
+  EXPECT_FLOAT_EQ(p.DrawText(runs, Rect(0, 0, 300, 60), TextAlign::MiddleCenter, TextOptions{}),
+                  1.f);
+  TextOptions overflow;
+  overflow.shrinkToFit = false;
+  EXPECT_FLOAT_EQ(p.DrawText(runs, Rect(0, 0, 20, 10), TextAlign::UpperLeft, overflow), 1.f);
+  // Shrinking stops as soon as the text fits: the same text in a box a little too narrow
+  // loses only a little size.
+  const float width = atlas_->MeasureLine("PLAY", 30, FontAtlas::kBold);
+  UiFrame tight;
+  UiPainter q(tight, atlas_.get());
+  const float scale =
+      q.DrawText(runs, Rect(0, 0, width * 0.9f, 60), TextAlign::UpperLeft, TextOptions{});
+  EXPECT_GT(scale, 0.8f);
+  EXPECT_LT(scale, 0.95f);
+}
+
+TEST_F(UiPainterTextTest, AShadowedLabelDrawsDarkLayersUnderItsGlyphs) {
+  UiFrame plain, shadowed;
+  UiPainter a(plain, atlas_.get()), b(shadowed, atlas_.get());
+  const std::vector<TextSpan> runs{TextSpan{"OK", Color::white(), 30, true}};
+  TextOptions options;
+  a.DrawText(runs, Rect(0, 0, 200, 60), TextAlign::MiddleCenter, options);
+  options.shadow = true;
+  b.DrawText(runs, Rect(0, 0, 200, 60), TextAlign::MiddleCenter, options);
+  const size_t glyphs = plain.vertices.size();
+  ASSERT_EQ(glyphs, 8u);
+  ASSERT_EQ(shadowed.vertices.size(), 6 * glyphs) << "four outline layers and a drop shadow";
+  for (size_t i = 0; i < 5 * glyphs; ++i) {
+    EXPECT_EQ(shadowed.vertices[i].color.r, 0);
+    EXPECT_LT(shadowed.vertices[i].color.a, 128);
+  }
+  // The glyphs themselves come last, where the plain label has them.
+  for (size_t i = 0; i < glyphs; ++i) {
+    EXPECT_EQ(shadowed.vertices[5 * glyphs + i].color, plain.vertices[i].color);
+    EXPECT_FLOAT_EQ(shadowed.vertices[5 * glyphs + i].x, plain.vertices[i].x);
+  }
+}
+
+TEST(UiPainterTest, CurvedEdgesFadeOutOverAPixelAndRectanglesStayHard) {
+  UiFrame ui;
+  UiPainter p(ui, nullptr);
+  p.FillEllipse(Rect(100, 100, 80, 80), Color::white());
+  int solid = 0, clear = 0;
+  for (const UiVertex& v : ui.vertices) {
+    const float r = std::hypot(v.x - 140, v.y - 140);
+    if (r < 1) continue;  // the fan's centre
+    if (v.color.a == 255) {
+      ++solid;
+      EXPECT_NEAR(r, 39.5f, 0.3f) << "the solid part ends half a pixel inside";
+    } else {
+      ++clear;
+      EXPECT_EQ(v.color.a, 0);
+      EXPECT_NEAR(r, 40.5f, 0.3f) << "and fades out half a pixel outside";
+    }
+  }
+  EXPECT_GT(solid, 12);
+  EXPECT_EQ(solid, clear);
+
+  UiFrame rect;
+  UiPainter q(rect, nullptr);
+  q.FillRect(Rect(0, 0, 10, 10), Color::white());
+  q.FillRoundedRect(Rect(20, 0, 10, 10), 0.f, Color::white());
+  EXPECT_EQ(rect.vertices.size(), 8u) << "square corners need no fringe";
+}
+
+TEST(UiPainterTest, AGradientRunsFromTheTopColourToTheBottomOne) {
+  UiFrame ui;
+  UiPainter p(ui, nullptr);
+  p.FillRoundedRect(Rect(0, 100, 200, 100), Corners::All(20),
+                    Paint::Vertical(Color::red(), Color::blue(), 100, 200));
+  for (const UiVertex& v : ui.vertices) {
+    if (v.color.a == 0) continue;
+    const float t = std::clamp((v.y - 100) / 100, 0.f, 1.f);
+    EXPECT_NEAR(v.color.r, 255 * (1 - t), 1.5f) << v.y;
+    EXPECT_NEAR(v.color.b, 255 * t, 1.5f) << v.y;
+  }
+}
+
+TEST(UiPainterTest, StrokesKeepToTheirWidthAndGetRoundEnds) {
+  UiFrame ui;
+  UiPainter p(ui, nullptr);
+  p.StrokePath({Vector2{10, 50}, Vector2{110, 50}}, false, 8, Paint::Solid(Color::white()));
+  Box b = BoundsOfAll(ui);
+  EXPECT_NEAR(b.y0, 50 - 4.5f, 0.1f);
+  EXPECT_NEAR(b.y1, 50 + 4.5f, 0.1f);
+  EXPECT_NEAR(b.x0, 10 - 4.5f, 0.1f) << "a round end reaches half the width past the point";
+  EXPECT_NEAR(b.x1, 110 + 4.5f, 0.1f);
+
+  // A closed ring: nothing inside the inner edge, nothing beyond the outer one.
+  UiFrame ring;
+  UiPainter q(ring, nullptr);
+  q.FillRing(Rect(0, 0, 100, 100), 10, Color::white());
+  for (const UiVertex& v : ring.vertices) {
+    const float r = std::hypot(v.x - 50, v.y - 50);
+    EXPECT_GE(r, 39.4f);
+    EXPECT_LE(r, 50.6f);
+  }
+}
+
+TEST(UiPainterTest, AnUnknownIconDrawsAPlaceholderAndIsReportedOnce) {
+  LogCapture log;
+  UiFrame ui;
+  UiPainter p(ui, nullptr);
+  p.DrawIcon("icon:coin", Rect(0, 0, 40, 40), Color::white());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  const size_t known = ui.vertices.size();
+  EXPECT_GT(known, 0u);
+  // Names no earlier run of this test has reported (the report is once per process).
+  static int run = 0;
+  const std::string missing = "icon:no-such-icon-" + std::to_string(++run);
+  const std::string another = "icon:another-missing-icon-" + std::to_string(run);
+  p.DrawIcon(missing, Rect(50, 0, 40, 40), Color::white());
+  p.DrawIcon(missing, Rect(100, 0, 40, 40), Color::white());
+  EXPECT_GT(ui.vertices.size(), known) << "the placeholder is drawn every time";
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains(missing.substr(5)));
+  p.DrawIcon(another, Rect(150, 0, 40, 40), Color::white());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 2) << "each name is reported once";
+}
+
+TEST(UiPainterTest, IconDetailsTakeTheColourGivenForThem) {
+  UiFrame ui;
+  UiPainter p(ui, nullptr);
+  const Color shade(0.1f, 0.2f, 0.9f, 1.f);
+  p.DrawIcon("icon:robot", Rect(0, 0, 60, 60), Color::white(), &shade);
+  bool found = false;
+  for (const UiVertex& v : ui.vertices)
+    if (v.color == Color32(26, 51, 230, 255)) found = true;
+  EXPECT_TRUE(found) << "the robot's eyes and mouth";
 }
 
 TEST(UiPainterNoFontTest, TextWithoutAFontDrawsNothing) {
