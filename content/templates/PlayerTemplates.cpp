@@ -5,8 +5,8 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/assets/Model.h"
-#include "engine/core/Time.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/packages/Prefabs.h"
 #include "engine/packages/character/Health.h"
@@ -22,9 +22,9 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Manager.h"
+#include "game/shapes/HeliRotorController.h"
 #include "game/shapes/HelicopterCamera.h"
 #include "game/shapes/HelicopterController.h"
-#include "game/shapes/HeliRotorController.h"
 #include "game/shapes/PlayerCar.h"
 #include "game/shapes/PlayerController.h"
 #include "game/shapes/PlayerDino.h"
@@ -210,7 +210,8 @@ GameObject* BuildController(bool withFlyer) {
   walker->gameObject()->AddComponent<ThirdPersonInput>();
   Transform* robotModel = AddModel(walker->gameObject(), "Models/robot");
   auto* robotAnim = walker->gameObject()->AddComponent<Animator>();
-  robotAnim->controller = RobotAnimations(robotModel ? Models::Load("Models/robot").get() : nullptr);
+  robotAnim->controller =
+      RobotAnimations(robotModel ? Models::Load("Models/robot").get() : nullptr);
   robotAnim->avatarRoot = robotModel;
   robotAnim->ikPass = true;
   if (robotModel) AddGaitSpeed(walker, robotAnim);

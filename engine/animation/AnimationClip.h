@@ -29,7 +29,7 @@ struct AnimationChannel {
   std::string target;  // the animated object's name
   Property property = Property::Position;
   Interpolation interpolation = Interpolation::Linear;
-  std::vector<float> times;    // seconds, ascending
+  std::vector<float> times;     // seconds, ascending
   std::vector<Vector4> values;  // one per time: x, y, z (w unused) or a rotation's x, y, z, w
 };
 

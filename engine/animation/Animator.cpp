@@ -23,7 +23,8 @@ constexpr int kMaxLoopsPerAdvance = 8;
 
 bool EventsInOrder(const AnimatorController& c) {
   for (const auto& s : c.states)
-    if ((s.motion && !s.motion->events.empty()) || !std::is_sorted(
+    if ((s.motion && !s.motion->events.empty()) ||
+        !std::is_sorted(
             s.events.begin(), s.events.end(),
             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; }))
       return false;
@@ -111,7 +112,8 @@ void Animator::BindBones() {
       Transform* t = stack.back();
       stack.pop_back();
       if (t->name() == name) {
-        bones_.push_back({Ref<Transform>(t), {t->localPosition(), t->localRotation(), t->localScale()}});
+        bones_.push_back(
+            {Ref<Transform>(t), {t->localPosition(), t->localRotation(), t->localScale()}});
         return static_cast<int>(bones_.size()) - 1;
       }
       const auto& kids = t->children();

@@ -167,7 +167,7 @@ class Animator : public Behaviour {
     BonePose rest;
   };
   bool hasMotion_ = false;
-  Transform* bonesRoot_ = nullptr;   // the root the bones were bound under
+  Transform* bonesRoot_ = nullptr;  // the root the bones were bound under
   std::vector<Bone> bones_;
   std::vector<std::vector<int>> channelBones_;  // per state: channel -> bone index
   int fadeFrom_ = -1;          // the state left; -1 none; -2 the frozen pose in fromPose_

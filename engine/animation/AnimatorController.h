@@ -1,8 +1,8 @@
 #pragma once
 // What an Animator plays: named states with a length, a loop flag, events and optionally a
-// clip, the default state, the parameters with their defaults and optional transition rules. Shared by every
-// animator that uses it (held as std::shared_ptr<const AnimatorController>); build it once,
-// then treat it as read-only.
+// clip, the default state, the parameters with their defaults and optional transition rules. Shared
+// by every animator that uses it (held as std::shared_ptr<const AnimatorController>); build it
+// once, then treat it as read-only.
 #include <memory>
 #include <string>
 #include <string_view>

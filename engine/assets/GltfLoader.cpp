@@ -155,12 +155,14 @@ ModelMesh ReadMesh(const tinygltf::Model& m, size_t index) {
     if (pos < 0) Fail(pw + ": no POSITION");
     const std::vector<double> v = ReadAccessor(m, pos, 3, pw + " POSITION", false);
     const size_t n = v.size() / 3;
-    for (size_t i = 0; i < n; ++i) positions.push_back(MirrorPoint(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]));
+    for (size_t i = 0; i < n; ++i)
+      positions.push_back(MirrorPoint(v[i * 3], v[i * 3 + 1], v[i * 3 + 2]));
 
     if (int a = Attribute(p, "NORMAL"); a >= 0) {
       const std::vector<double> d = ReadAccessor(m, a, 3, pw + " NORMAL", false);
       if (d.size() != v.size()) Fail(pw + ": NORMAL count differs from POSITION");
-      for (size_t i = 0; i < n; ++i) normals.push_back(MirrorPoint(d[i * 3], d[i * 3 + 1], d[i * 3 + 2]));
+      for (size_t i = 0; i < n; ++i)
+        normals.push_back(MirrorPoint(d[i * 3], d[i * 3 + 1], d[i * 3 + 2]));
     } else {
       allNormals = false;
       normals.resize(positions.size(), Vector3::up());
@@ -171,7 +173,8 @@ ModelMesh ReadMesh(const tinygltf::Model& m, size_t index) {
       const int c = Components(m, a);
       if (c != 3 && c != 4) Fail(pw + ": COLOR_0 must have 3 or 4 components");
       const std::vector<double> d = ReadAccessor(m, a, c, pw + " COLOR_0", true);
-      if (d.size() / static_cast<size_t>(c) != n) Fail(pw + ": COLOR_0 count differs from POSITION");
+      if (d.size() / static_cast<size_t>(c) != n)
+        Fail(pw + ": COLOR_0 count differs from POSITION");
       for (size_t i = 0; i < n; ++i) {
         const double* e = &d[i * static_cast<size_t>(c)];
         colors.emplace_back(static_cast<float>(e[0]), static_cast<float>(e[1]),
@@ -220,7 +223,9 @@ ModelMesh ReadMesh(const tinygltf::Model& m, size_t index) {
     if (p.indices >= 0) {
       const std::vector<double> d = ReadAccessor(m, p.indices, 1, pw + " indices", false);
       for (double i : d) {
-        if (i >= static_cast<double>(n)) Fail(pw + ": index " + std::to_string(static_cast<long long>(i)) + " past its " + std::to_string(n) + " vertices");
+        if (i >= static_cast<double>(n))
+          Fail(pw + ": index " + std::to_string(static_cast<long long>(i)) + " past its " +
+               std::to_string(n) + " vertices");
         tris.push_back(static_cast<int>(base + static_cast<size_t>(i)));
       }
     } else {
@@ -250,12 +255,12 @@ MaterialPtr ReadMaterial(const tinygltf::Model& m, const tinygltf::Material& src
   auto mat = std::make_shared<Material>(src.name);
   const std::vector<double>& c = src.pbrMetallicRoughness.baseColorFactor;
   if (c.size() == 4)
-    mat->color = Color(static_cast<float>(c[0]), static_cast<float>(c[1]),
-                       static_cast<float>(c[2]), static_cast<float>(c[3]));
+    mat->color = Color(static_cast<float>(c[0]), static_cast<float>(c[1]), static_cast<float>(c[2]),
+                       static_cast<float>(c[3]));
   const std::vector<double>& e = src.emissiveFactor;
   if (e.size() == 3)
-    mat->emissionColor = Color(static_cast<float>(e[0]), static_cast<float>(e[1]),
-                               static_cast<float>(e[2]), 1.0f);
+    mat->emissionColor =
+        Color(static_cast<float>(e[0]), static_cast<float>(e[1]), static_cast<float>(e[2]), 1.0f);
   const int tex = src.pbrMetallicRoughness.baseColorTexture.index;
   if (tex >= 0 && static_cast<size_t>(tex) < m.textures.size()) {
     const int image = m.textures[static_cast<size_t>(tex)].source;
@@ -299,15 +304,15 @@ void ReadEvents(const tinygltf::Value& extras, AnimationClip& clip, const std::s
       ev.argument = EventArgument::Float;
       ev.floatParameter = static_cast<float>(e.Get("floatParameter").GetNumberAsDouble());
     } else if (e.Has("stringParameter")) {
-      if (!e.Get("stringParameter").IsString())
-        Fail(ew + ": 'stringParameter' must be a string");
+      if (!e.Get("stringParameter").IsString()) Fail(ew + ": 'stringParameter' must be a string");
       ev.argument = EventArgument::String;
       ev.stringParameter = e.Get("stringParameter").Get<std::string>();
     }
     clip.events.push_back(std::move(ev));
   }
-  std::stable_sort(clip.events.begin(), clip.events.end(),
-                   [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+  std::stable_sort(
+      clip.events.begin(), clip.events.end(),
+      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
 AnimationClipPtr ReadClip(const tinygltf::Model& m, size_t index,
@@ -431,7 +436,8 @@ ModelPtr Convert(const tinygltf::Model& m, const std::filesystem::path& file) {
   }
   if (model->nodes.size() != m.nodes.size()) Fail("the node hierarchy has a cycle");
 
-  for (const tinygltf::Material& mat : m.materials) model->materials.push_back(ReadMaterial(m, mat));
+  for (const tinygltf::Material& mat : m.materials)
+    model->materials.push_back(ReadMaterial(m, mat));
   for (size_t i = 0; i < m.meshes.size(); ++i) model->meshes.push_back(ReadMesh(m, i));
   for (ModelMesh& mesh : model->meshes)
     for (int k : mesh.materials)
@@ -444,13 +450,17 @@ ModelPtr Convert(const tinygltf::Model& m, const std::filesystem::path& file) {
     ModelSkin skin;
     skin.name = s.name;
     for (int j : s.joints) {
-      if (j < 0 || static_cast<size_t>(j) >= m.nodes.size()) Fail(sw + ": no joint node " + std::to_string(j));
+      if (j < 0 || static_cast<size_t>(j) >= m.nodes.size())
+        Fail(sw + ": no joint node " + std::to_string(j));
       skin.joints.push_back(newIndex[static_cast<size_t>(j)]);
     }
     if (s.inverseBindMatrices >= 0) {
-      const std::vector<double> d = ReadAccessor(m, s.inverseBindMatrices, 16, sw + " inverse bind matrices", false);
-      if (d.size() != skin.joints.size() * 16) Fail(sw + ": one inverse bind matrix per joint needed");
-      for (size_t j = 0; j < skin.joints.size(); ++j) skin.inverseBindMatrices.push_back(MirrorMatrix(&d[j * 16]));
+      const std::vector<double> d =
+          ReadAccessor(m, s.inverseBindMatrices, 16, sw + " inverse bind matrices", false);
+      if (d.size() != skin.joints.size() * 16)
+        Fail(sw + ": one inverse bind matrix per joint needed");
+      for (size_t j = 0; j < skin.joints.size(); ++j)
+        skin.inverseBindMatrices.push_back(MirrorMatrix(&d[j * 16]));
     } else {
       skin.inverseBindMatrices.assign(skin.joints.size(), Matrix4x4::identity());
     }
@@ -463,8 +473,10 @@ ModelPtr Convert(const tinygltf::Model& m, const std::filesystem::path& file) {
     Mesh& mesh = *model->meshes[static_cast<size_t>(n.mesh)].mesh;
     for (const BoneWeight& b : mesh.boneWeights())
       for (size_t k = 0; k < 4; ++k)
-        if (b.weight[k] > 0.0f && (b.bone[k] < 0 || static_cast<size_t>(b.bone[k]) >= skin.joints.size()))
-          Fail("mesh '" + mesh.name() + "': bone " + std::to_string(b.bone[k]) + " past its skin's " + std::to_string(skin.joints.size()) + " joints");
+        if (b.weight[k] > 0.0f &&
+            (b.bone[k] < 0 || static_cast<size_t>(b.bone[k]) >= skin.joints.size()))
+          Fail("mesh '" + mesh.name() + "': bone " + std::to_string(b.bone[k]) +
+               " past its skin's " + std::to_string(skin.joints.size()) + " joints");
     mesh.bindposes(skin.inverseBindMatrices);
   }
 

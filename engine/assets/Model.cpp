@@ -68,8 +68,8 @@ GameObject* Model::Instantiate(Transform* parent) const {
                          ? materials[static_cast<size_t>(k)]
                          : nullptr);
     GameObject* go = made[i]->gameObject();
-    const bool skinned = n.skin >= 0 && static_cast<size_t>(n.skin) < skins.size() &&
-                         !m.mesh->boneWeights().empty();
+    const bool skinned =
+        n.skin >= 0 && static_cast<size_t>(n.skin) < skins.size() && !m.mesh->boneWeights().empty();
     if (skinned) {
       auto* r = go->AddComponent<SkinnedMeshRenderer>();
       r->sharedMesh = m.mesh;

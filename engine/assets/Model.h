@@ -41,7 +41,7 @@ struct ModelNode {
 };
 
 struct ModelMesh {
-  MeshPtr mesh;                 // one sub-mesh per glTF primitive
+  MeshPtr mesh;                // one sub-mesh per glTF primitive
   std::vector<int> materials;  // per sub-mesh, an index into Model::materials (-1: default)
 };
 
