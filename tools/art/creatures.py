@@ -115,8 +115,10 @@ def dinosaur():
         arm, hand = j["Arm." + side], j["Hand." + side]
         limbs += [
             place(ellipsoid((0.26, 0.42, 0.4), GREEN), (th[0], th[1] - 0.12, th[2] + 0.05)).shade(_belly).bind(b("Thigh." + side)),
-            along(capsule(0.16, 0.11, 0.45, GREEN), (sh[0], sh[1] + 0.05, sh[2]), (an[0], an[1] + 0.03, an[2])).bind(b("Shin." + side)),
-            place(rounded_box((0.26, 0.12, 0.42), 0.06, GREEN), (an[0], 0.08, an[2] + 0.2)).bind(b("Ankle." + side)),
+            along(capsule(0.16, 0.1, 0.5, GREEN), (sh[0], sh[1] + 0.05, sh[2]), an).bind(b("Shin." + side)),
+            place(sphere(0.11, GREEN), an).bind(b("Ankle." + side)),
+            along(capsule(0.1, 0.09, 0.22, GREEN), an, (an[0], 0.1, an[2] + 0.12)).bind(b("Ankle." + side)),
+            place(rounded_box((0.3, 0.15, 0.46), 0.07, GREEN), (an[0], 0.075, an[2] + 0.22)).bind(b("Ankle." + side)),
             along(capsule(0.07, 0.055, 0.22, GREEN), arm, hand).bind(b("Arm." + side)),
         ]
         for k in (-1, 0, 1):

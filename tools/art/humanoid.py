@@ -337,14 +337,14 @@ def pedestrian():
     hair = rgb("4a2e1c")
     shoe = rgb("2b2b2b")
     parts = [
-        place(sphere(0.14, skin, 16, 12), (0, 1.74 * s, 0.01)).bind(b("Head")),
-        place(ellipsoid((0.15, 0.08, 0.15), hair), (0, 1.82 * s, -0.015)).bind(b("Head")),
-        place(sphere(0.02, shoe), (-0.05, 1.76 * s, 0.13)).bind(b("Head")),
-        place(sphere(0.02, shoe), (0.05, 1.76 * s, 0.13)).bind(b("Head")),
+        place(sphere(0.16, skin, 16, 12), (0, 1.76 * s, 0.01)).bind(b("Head")),
+        place(ellipsoid((0.17, 0.09, 0.17), hair), (0, 1.85 * s, -0.015)).bind(b("Head")),
+        place(sphere(0.025, shoe), (-0.06, 1.78 * s, 0.15)).bind(b("Head")),
+        place(sphere(0.025, shoe), (0.06, 1.78 * s, 0.15)).bind(b("Head")),
         place(capsule(0.05, 0.05, 0.08, skin), (0, 1.56 * s, 0)).bind(b("Neck")),
-        place(rounded_box((0.4, 0.34, 0.24), 0.1, shirt), (0, 1.38 * s, 0)).bind(b("Chest")),
-        place(rounded_box((0.36, 0.2, 0.22), 0.08, shirt), (0, 1.17 * s, 0)).bind(b("Spine")),
-        place(rounded_box((0.36, 0.16, 0.23), 0.07, trousers), (0, 1.0 * s, 0)).bind(b("Hips")),
+        place(rounded_box((0.46, 0.36, 0.28), 0.12, shirt), (0, 1.38 * s, 0)).bind(b("Chest")),
+        place(rounded_box((0.4, 0.22, 0.25), 0.1, shirt), (0, 1.17 * s, 0)).bind(b("Spine")),
+        place(rounded_box((0.4, 0.18, 0.26), 0.08, trousers), (0, 1.0 * s, 0)).bind(b("Hips")),
     ]
     for side in ("L", "R"):
         ua, fa, hd = j["UpperArm." + side], j["ForeArm." + side], j["Hand." + side]
@@ -352,12 +352,13 @@ def pedestrian():
         sx = 1 if side == "R" else -1
         ua = (ua[0] - 0.06 * sx, ua[1], 0)
         parts += [
-            along(capsule(0.06, 0.05, 0.24, shirt), (ua[0], ua[1], 0), (fa[0] - 0.06 * sx, fa[1], 0)).bind(b("UpperArm." + side)),
-            along(capsule(0.045, 0.04, 0.2, skin), (fa[0] - 0.06 * sx, fa[1], 0), (hd[0] - 0.06 * sx, hd[1], 0)).bind(b("ForeArm." + side)),
-            place(sphere(0.05, skin), (hd[0] - 0.06 * sx, hd[1] - 0.03, 0)).bind(b("Hand." + side)),
-            along(capsule(0.075, 0.06, 0.36, trousers), (th[0], th[1], 0), (sn[0], sn[1], 0)).bind(b("Thigh." + side)),
-            along(capsule(0.06, 0.05, 0.36, trousers), (sn[0], sn[1], 0), (ft[0], ft[1] + 0.03, 0)).bind(b("Shin." + side)),
-            place(rounded_box((0.11, 0.08, 0.24), 0.035, shoe), (ft[0], 0.04, 0.04)).bind(b("Foot." + side)),
+            place(sphere(0.085, shirt), (ua[0], ua[1] - 0.02, 0)).bind(b("UpperArm." + side)),
+            along(capsule(0.08, 0.065, 0.24, shirt), (ua[0], ua[1], 0), (fa[0] - 0.06 * sx, fa[1], 0)).bind(b("UpperArm." + side)),
+            along(capsule(0.06, 0.05, 0.2, skin), (fa[0] - 0.06 * sx, fa[1], 0), (hd[0] - 0.06 * sx, hd[1], 0)).bind(b("ForeArm." + side)),
+            place(sphere(0.065, skin), (hd[0] - 0.06 * sx, hd[1] - 0.04, 0)).bind(b("Hand." + side)),
+            along(capsule(0.1, 0.08, 0.36, trousers), (th[0], th[1], 0), (sn[0], sn[1], 0)).bind(b("Thigh." + side)),
+            along(capsule(0.08, 0.065, 0.36, trousers), (sn[0], sn[1], 0), (ft[0], ft[1] + 0.03, 0)).bind(b("Shin." + side)),
+            place(rounded_box((0.14, 0.1, 0.27), 0.045, shoe), (ft[0], 0.05, 0.04)).bind(b("Foot." + side)),
         ]
     m.mesh("Mesh.Body", None, [(merge(*parts), paint)], skinned=True)
     m.clip("Idle", 2.4, idle(2.4, 0.6), loop=True)
