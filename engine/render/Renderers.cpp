@@ -93,10 +93,10 @@ void SkinnedMeshRenderer::UpdateSkin() {
   boneToWorld_.resize(bones.size());
   for (size_t i = 0; i < bones.size(); ++i)
     boneToWorld_[i] = bones[i] ? bones[i]->localToWorldMatrix() : transform()->localToWorldMatrix();
-  const std::vector<Matrix4x4> last = palette_;
+  lastPalette_.swap(palette_);
   ComputeSkinPalette(boneToWorld_, bindPoseMesh->bindposes(), transform()->worldToLocalMatrix(),
                      palette_);
-  if (skinned_ && sharedMesh == skinned_ && palette_ == last) return;
+  if (skinned_ && sharedMesh == skinned_ && palette_ == lastPalette_) return;
   if (!skinned_ || skinned_->vertexCount() != bindPoseMesh->vertexCount()) {
     skinned_ = std::make_shared<Mesh>(bindPoseMesh->name() + " (skinned)");
     skinned_->vertices(bindPoseMesh->vertices());

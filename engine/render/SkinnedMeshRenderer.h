@@ -38,7 +38,7 @@ class SkinnedMeshRenderer : public Renderer {
 
  private:
   MeshPtr skinned_;  // this renderer's own; a copied renderer makes its own on first skin
-  std::vector<Matrix4x4> boneToWorld_, palette_;
+  std::vector<Matrix4x4> boneToWorld_, palette_, lastPalette_;
   std::vector<Vector3> positions_, normals_;
 };
 
