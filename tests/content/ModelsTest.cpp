@@ -13,8 +13,12 @@
 #include "engine/assets/Model.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/packages/Prefabs.h"
+#include "engine/packages/vehicles/VehicleController.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/shapes/PlayerCar.h"
 #include "game/shapes/PlayerController.h"
 #include "game/shapes/PlayerDino.h"
 #include "tests/support/EngineFixture.h"
@@ -175,6 +179,38 @@ TEST_F(ModelsTest, PlayerBodiesWearTheirModels) {
   EXPECT_TRUE(dino->fire);  // FireEvent(1) at 0.2 s
   Seconds(1.6);
   EXPECT_FALSE(dino->fire);  // FireEvent(0) at 1.8 s
+}
+
+TEST_F(ModelsTest, CarWheelsRollWithItsSpeedAndTheFrontPairSteers) {
+  content::RegisterPlayerTemplates();
+  content::BuildPlayerScene();
+  PackagePrefabs::CreateBlock("Ground", Vector3(0, -0.5f, 0), Vector3(400, 1, 400));
+  GameObject* root = Instantiate(Resources::LoadTemplate("Player/Controllers/0"));
+  auto* controller = root->GetComponent<PlayerController>();
+  controller->TransformTo(ShapeID::Car, Vector3::zero(), Vector3::zero());
+  Frames(2);
+  auto* car = dynamic_cast<PlayerCar*>(PlayerController::active());
+  ASSERT_NE(car, nullptr);
+  Transform* front = car->transform()->Find("car/Wheel.FL");
+  Transform* rear = car->transform()->Find("car/Wheel.RR");
+  ASSERT_TRUE(front && rear);
+  for (const char* axis : {"Vertical", "Horizontal"}) Input::RegisterAxis(axis);
+  const int source = Input::NewSourceId();
+  Input::SetAxisValue(source, "Vertical", 1.f);
+  Input::SetAxisValue(source, "Horizontal", 1.f);
+  Seconds(1.5);
+  VehicleController* vc = car->car;
+  ASSERT_GT(vc->forwardSpeed(), 1.f);
+  ASSERT_GT(vc->steerAngle(), 1.f);
+  // The rear wheel turns about its axle only, and has turned.
+  const Quaternion r = rear->localRotation();
+  EXPECT_LT(Vector3::Distance(r * Vector3::right(), Vector3::right()), 1e-3f);
+  EXPECT_GT(Quaternion::Angle(r, Quaternion::identity()), 1.f);
+  // The front wheel's axle points where the car steers.
+  const Vector3 axle = front->localRotation() * Vector3::right();
+  EXPECT_LT(Vector3::Distance(axle, Quaternion::Euler(0, vc->steerAngle(), 0) * Vector3::right()),
+            1e-3f);
+  Input::ReleaseSource(source);
 }
 
 }  // namespace
