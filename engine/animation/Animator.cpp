@@ -21,7 +21,9 @@ const std::string& EmptyName() {
 // speed or a hitch) skips whole loops instead of firing their events over and over.
 constexpr int kMaxLoopsPerAdvance = 8;
 
-bool EventsInOrder(const AnimatorController& c) {
+// True when the states' event lists can be used as they are: in time order, and no clip with
+// events of its own to merge in.
+bool EventsReady(const AnimatorController& c) {
   for (const auto& s : c.states)
     if ((s.motion && !s.motion->events.empty()) ||
         !std::is_sorted(
@@ -57,7 +59,7 @@ void Animator::Bind() {
   if (controller != source_) {
     source_ = controller;
     bound_ = controller;
-    if (bound_ && !EventsInOrder(*bound_)) {
+    if (bound_ && !EventsReady(*bound_)) {
       auto sorted = std::make_shared<AnimatorController>(*bound_);
       for (auto& s : sorted->states) {
         if (s.motion && !s.motion->events.empty()) {

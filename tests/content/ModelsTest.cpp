@@ -90,6 +90,7 @@ const std::vector<Expected>& Table() {
       {"car", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
       {"truck", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
       {"taxi", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
+      {"sedan", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
       {"flyer", {"Body", "MainRotor", "TailRotor"}, false, {}},
   };
   return table;

@@ -18,6 +18,7 @@ BUILDERS = [
     creatures.dinosaur,
     vehicles.flyer,
     vehicles.taxi,
+    vehicles.sedan,
     humanoid.pedestrian,
 ]
 

@@ -36,8 +36,8 @@ def wheel(radius, width, rim_color, chunky=False, spokes=5):
     parts = [tyre, rim, hub]
     for k in range(spokes):
         a = 360.0 * k / spokes
-        parts.append(place(rounded_box((radius * 0.14, width * 1.08, radius * 0.5), 0.015, CHROME),
-                           (0, 0, 0), (0, a, 0)).transformed(offset=(0, 0, 0)))
+        parts.append(place(rounded_box((radius * 0.14, width * 1.08, radius * 0.5), 0.015, CHROME, 1, 1),
+                           (0, 0, 0), (0, a, 0)))
     w = merge(*parts)
     # Made about +Y; turn the axle onto X.
     return place(w, (0, 0, 0), (0, 0, 90))
@@ -276,3 +276,48 @@ def _yaw(deg):
 def _pitch(deg):
     from artkit import euler
     return euler(deg, 0, 0)
+
+
+def sedan():
+    """A traffic car: a sky-blue three-box saloon with a white roof."""
+    m = Model("sedan")
+    paint = m.material("SedanPaint")
+    glow = m.material("SedanLights", (1, 1, 1, 1), (0.8, 0.75, 0.5))
+    blue, white = rgb("3aa0ff"), rgb("f4f4f4")
+
+    def body_shape(p):
+        x, y, z = p
+        if y > 0:
+            # The bonnet and boot slope down toward the ends.
+            y *= 1.0 - 0.25 * smooth((abs(z) - 1.2) / 0.9)
+        return (x, y + 0.62, z)
+    body = rounded_box((1.8, 0.56, 4.3), 0.2, blue, 3, 5).deformed(body_shape)
+
+    def cabin_shape(p):
+        x, y, z = p
+        if y > 0:
+            z *= 1.0 - 0.3 * (y / 0.24)
+            x *= 1.0 - 0.12 * (y / 0.24)
+        return (x, y + 1.1, z - 0.15)
+    cabin = rounded_box((1.6, 0.48, 2.1), 0.16, GLASS, 3, 3).deformed(cabin_shape)
+    roof = place(rounded_box((1.36, 0.07, 1.4), 0.035, white), (0, 1.36, -0.15))
+    pillars = merge(*[place(rounded_box((0.07, 0.44, 0.1), 0.03, white), (x, 1.1, z))
+                      for x in (-0.74, 0.74) for z in (-0.15,)])
+    trim = merge(
+        place(rounded_box((1.84, 0.16, 0.2), 0.07, CHROME), (0, 0.44, 2.12)),
+        place(rounded_box((1.84, 0.16, 0.2), 0.07, CHROME), (0, 0.44, -2.12)),
+        place(rounded_box((0.6, 0.14, 0.06), 0.03, DARK), (0, 0.6, 2.16)),
+        place(rounded_box((0.04, 0.06, 3.0), 0.02, CHROME), (-0.91, 0.66, 0)),
+        place(rounded_box((0.04, 0.06, 3.0), 0.02, CHROME), (0.91, 0.66, 0)),
+    )
+    lights = merge(
+        place(rounded_box((0.34, 0.12, 0.06), 0.05, LIGHT), (-0.62, 0.72, 2.14)),
+        place(rounded_box((0.34, 0.12, 0.06), 0.05, LIGHT), (0.62, 0.72, 2.14)),
+        place(rounded_box((0.36, 0.12, 0.06), 0.05, TAIL), (-0.6, 0.76, -2.14)),
+        place(rounded_box((0.36, 0.12, 0.06), 0.05, TAIL), (0.6, 0.76, -2.14)),
+    )
+    i = m.node("Body")
+    m.nodes[i].primitives = [(merge(body, cabin, roof, pillars, trim), paint), (lights, glow)]
+    add_wheels(m, paint, [(-0.82, 0.35, 1.35), (0.82, 0.35, 1.35), (-0.82, 0.35, -1.35),
+                          (0.82, 0.35, -1.35)], 0.35, 0.26, CHROME)
+    return m
