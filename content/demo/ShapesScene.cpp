@@ -175,8 +175,8 @@ void Part(const char* name, const MaterialPtr& material, Transform* parent, Vect
   MakeShape(name, round ? SphereMesh() : CubeMesh(), material, at, size, parent, false);
 }
 
-// Looks and weapons for the bodies of the instantiated controller; the templates carry the
-// physics and the gameplay components only.
+// Weapons for the bodies of the instantiated controller; the templates carry the models, the
+// physics and the gameplay components.
 void DressRobot(PlayerRobot* robot, GameObject* rig) {
   Transform* t = robot->transform();
   auto steel = MakeMaterial("RobotSteel", Color(0.75f, 0.78f, 0.82f));
@@ -218,7 +218,6 @@ void DressRobot(PlayerRobot* robot, GameObject* rig) {
   robot->laser = laser;
 }
 
-// The bodies' looks are the templates' models; the scene adds the weapons.
 void DressCar(PlayerCar* car, bool truck) {
   Transform* t = car->transform();
   auto* wc = car->GetComponent<WeaponController>();
