@@ -12,7 +12,7 @@ packages=(
   libbullet-dev librecast-dev
   libsqlite3-dev nlohmann-json3-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
-  libstb-dev fonts-dejavu-core
+  libstb-dev fonts-dejavu-core libtinygltf-dev
   xvfb xauth
 )
 

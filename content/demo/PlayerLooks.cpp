@@ -55,15 +55,11 @@ void Part(const char* name, const MaterialPtr& material, Transform* parent, Vect
   MakeShape(name, round ? SphereMesh() : CubeMesh(), material, at, size, parent, false);
 }
 
-// Looks and weapons for the bodies of the instantiated controller; the templates carry the
-// physics and the gameplay components only.
+// Weapons for the bodies of the instantiated controller; the templates carry the models, the
+// physics and the gameplay components.
 void DressRobot(PlayerRobot* robot, GameObject* rig) {
   Transform* t = robot->transform();
-  auto blue = MakeMaterial("Robot", Color(0.2f, 0.45f, 0.9f));
   auto steel = MakeMaterial("RobotSteel", Color(0.75f, 0.78f, 0.82f));
-  Part("Legs", steel, t, Vector3{0, 0.45f, 0}, Vector3{0.6f, 0.9f, 0.35f});
-  Part("Torso", blue, t, Vector3{0, 1.25f, 0}, Vector3{0.9f, 0.75f, 0.5f});
-  Part("Head", steel, t, Vector3{0, 1.85f, 0.05f}, Vector3{0.4f, 0.35f, 0.4f});
   if (rig) {
     auto* input = robot->GetComponent<ThirdPersonInput>();
     if (!input) input = robot->gameObject()->AddComponent<ThirdPersonInput>();
@@ -104,23 +100,6 @@ void DressRobot(PlayerRobot* robot, GameObject* rig) {
 
 void DressCar(PlayerCar* car, bool truck) {
   Transform* t = car->transform();
-  auto paint = MakeMaterial(truck ? "Truck" : "Car",
-                            truck ? Color(0.2f, 0.65f, 0.3f) : Color(0.85f, 0.15f, 0.12f));
-  auto glass = MakeMaterial("Glass", Color(0.15f, 0.2f, 0.28f));
-  auto tyre = MakeMaterial("Tyre", Color(0.08f, 0.08f, 0.08f));
-  if (truck) {
-    Part("Body", paint, t, Vector3{0, 1.3f, 0}, Vector3{2.2f, 0.8f, 4.4f});
-    Part("Cabin", glass, t, Vector3{0, 2.0f, 0.4f}, Vector3{1.9f, 0.7f, 1.8f});
-    const Vector3 wheels[] = {
-        {-1.1f, 0.6f, 1.4f}, {1.1f, 0.6f, 1.4f}, {-1.1f, 0.6f, -1.4f}, {1.1f, 0.6f, -1.4f}};
-    for (const Vector3& w : wheels) Part("Tyre", tyre, t, w, Vector3{0.6f, 1.2f, 1.2f}, true);
-  } else {
-    Part("Body", paint, t, Vector3{0, 0.8f, 0}, Vector3{1.8f, 0.6f, 4.2f});
-    Part("Cabin", glass, t, Vector3{0, 1.3f, -0.3f}, Vector3{1.5f, 0.45f, 2.f});
-    const Vector3 wheels[] = {
-        {-0.85f, 0.4f, 1.35f}, {0.85f, 0.4f, 1.35f}, {-0.85f, 0.4f, -1.35f}, {0.85f, 0.4f, -1.35f}};
-    for (const Vector3& w : wheels) Part("Tyre", tyre, t, w, Vector3{0.3f, 0.7f, 0.7f}, true);
-  }
   auto* wc = car->GetComponent<WeaponController>();
   const float y = truck ? 2.f : 1.4f;
   AddLauncher(wc, t, "Cannon", Vector3{0, y, 2.3f}, 40.f, 0.5f);
@@ -130,11 +109,6 @@ void DressCar(PlayerCar* car, bool truck) {
 
 void DressDino(PlayerDino* dino) {
   Transform* t = dino->transform();
-  auto skin = MakeMaterial("Dino", Color(0.9f, 0.55f, 0.15f));
-  Part("Body", skin, t, Vector3{0, 1.2f, 0}, Vector3{1.1f, 1.f, 2.f});
-  Part("Neck", skin, t, Vector3{0, 1.8f, 0.9f}, Vector3{0.5f, 0.8f, 0.5f});
-  Part("Head", skin, t, Vector3{0, 2.2f, 1.3f}, Vector3{0.6f, 0.5f, 0.9f});
-  Part("Tail", skin, t, Vector3{0, 1.0f, -1.5f}, Vector3{0.4f, 0.4f, 1.4f});
   auto* wc = dino->GetComponent<WeaponController>();
   AddLauncher(wc, t, "Jaw", Vector3{0, 2.1f, 1.9f}, 30.f, 0.3f);
   AddLauncher(wc, t, "LeftClaw", Vector3{-0.5f, 1.2f, 1.1f}, 15.f, 0.2f);
@@ -143,14 +117,6 @@ void DressDino(PlayerDino* dino) {
 
 void DressFly(PlayerFly* fly) {
   Transform* t = fly->transform();
-  auto hull = MakeMaterial("Flyer", Color(0.6f, 0.3f, 0.85f));
-  auto blade = MakeMaterial("Rotor", Color(0.15f, 0.15f, 0.18f));
-  Part("Hull", hull, t, Vector3::zero(), Vector3{1.2f, 1.f, 2.f}, true);
-  Part("Tail", hull, t, Vector3{0, 0.1f, -1.6f}, Vector3{0.25f, 0.25f, 1.6f});
-  if (Transform* rotor = t->Find("MainRotor")) {
-    rotor->localPosition(Vector3{0, 0.65f, 0});
-    Part("Blade", blade, rotor, Vector3::zero(), Vector3{4.f, 0.05f, 0.25f});
-  }
   // The flyer's rig faces the flyer's heading: the camera sits behind it at a negative distance.
   if (auto* conf = fly->GetComponent<CameraConfig>()) {
     conf->distance = -12.f;

@@ -1,9 +1,12 @@
 #include "content/templates/PlayerTemplates.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/animation/Animator.h"
+#include "engine/assets/Model.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/packages/Prefabs.h"
 #include "engine/packages/character/Health.h"
@@ -11,6 +14,7 @@
 #include "engine/packages/character/ThirdPersonController.h"
 #include "engine/packages/character/ThirdPersonInput.h"
 #include "engine/packages/vehicles/RaceCamera.h"
+#include "engine/packages/vehicles/VehicleController.h"
 #include "engine/packages/weapons/WeaponController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -18,6 +22,7 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Manager.h"
+#include "game/shapes/HeliRotorController.h"
 #include "game/shapes/HelicopterCamera.h"
 #include "game/shapes/HelicopterController.h"
 #include "game/shapes/PlayerCar.h"
@@ -32,26 +37,147 @@ namespace {
 
 constexpr const char* kPuff = "Effects/TransformPuff";
 
-std::shared_ptr<AnimatorController> WalkerAnimations(bool robot) {
+// Horizontal speeds (m/s) at which the walkers' animators change gait.
+constexpr float kWalkSpeed = 0.5f;
+constexpr float kRunSpeed = 5.5f;
+
+// Tells a walker's animator how fast its body moves ("Speed"), which picks idle, walk or run.
+class GaitSpeed : public Behaviour {
+  SC_OBJECT(GaitSpeed, Behaviour)
+
+ public:
+  Ref<ThirdPersonController> cont;
+  Ref<Animator> anim;
+
+  GaitSpeed() { UseHooks(kUpdate); }
+
+  static void Reflect(Reflector<GaitSpeed>& r) {
+    r.Field("cont", &GaitSpeed::cont).Field("anim", &GaitSpeed::anim);
+  }
+
+  void Update() override {
+    if (!cont || !anim) return;
+    Vector3 v = cont->velocity();
+    v.y = 0;
+    anim->SetFloat("Speed", cont->enabled() ? v.magnitude() : 0.f);
+  }
+};
+
+// Rolls a vehicle model's wheels with the car's speed and turns the front pair with its steering.
+// Only the visible wheels move: the physics wheels stay as the vehicle controller has them.
+class WheelSpin : public Behaviour {
+  SC_OBJECT(WheelSpin, Behaviour)
+
+ public:
+  Ref<VehicleController> car;
+  std::vector<Ref<Transform>> wheels;  // FL, FR, RL, RR
+  float radius = 0.35f;
+  float spin = 0.f;  // degrees, in (-360, 360)
+
+  WheelSpin() { UseHooks(kUpdate); }
+
+  static void Reflect(Reflector<WheelSpin>& r) {
+    r.Field("car", &WheelSpin::car)
+        .Field("wheels", &WheelSpin::wheels)
+        .Field("radius", &WheelSpin::radius)
+        .Field("spin", &WheelSpin::spin);
+  }
+
+  void Update() override {
+    if (!car || radius <= 0.f) return;
+    const float turned = car->forwardSpeed() * Time::deltaTime() / radius * 57.2957795f;
+    spin = std::fmod(spin + turned, 360.f);
+    const Quaternion roll = Quaternion::Euler(spin, 0, 0);
+    const Quaternion steer = Quaternion::Euler(0, car->steerAngle(), 0);
+    for (size_t i = 0; i < wheels.size(); ++i)
+      if (Transform* w = wheels[i].get()) w->localRotation(i < 2 ? steer * roll : roll);
+  }
+};
+
+// The body's look: the model's node tree under the body, or nothing (logged) without the file.
+Transform* AddModel(GameObject* body, const char* path) {
+  ModelPtr model = Models::Load(path);
+  if (!model) return nullptr;
+  return model->Instantiate(body->transform())->transform();
+}
+
+// A state playing the model's clip (its length and events), or without the model a still
+// state of the length and events the gameplay needs.
+void ClipState(AnimatorController& ctl, const Model* model, const char* state, const char* clip,
+               float length, bool loop, std::vector<AnimationEvent> events = {}) {
+  AnimationClipPtr c = model ? model->FindClip(clip) : nullptr;
+  if (c) {
+    AnimatorState& s = ctl.AddClipState(state, c);
+    s.loop = loop;
+    return;
+  }
+  AnimatorState& s = ctl.AddState(state, length, loop);
+  s.events = std::move(events);
+}
+
+void AddGaits(AnimatorController& ctl) {
+  ctl.AddParameter("Speed", AnimatorControllerParameterType::Float);
+  using M = AnimatorConditionMode;
+  ctl.AddTransition("Idle", "Walk", "Speed", M::Greater, kWalkSpeed);
+  ctl.AddTransition("Walk", "Idle", "Speed", M::Less, kWalkSpeed);
+  ctl.AddTransition("Walk", "Run", "Speed", M::Greater, kRunSpeed);
+  ctl.AddTransition("Run", "Walk", "Speed", M::Less, kRunSpeed);
+  ctl.crossFade = 0.2f;
+}
+
+std::shared_ptr<AnimatorController> RobotAnimations(const Model* model) {
   auto ctl = std::make_shared<AnimatorController>();
-  ctl->AddState("Idle", 1.f, true);
-  ctl->AddState("Transform", robot ? 0.8f : 1.f);
+  ClipState(*ctl, model, "Idle", "Idle", 1.f, true);
+  ClipState(*ctl, model, "Transform", "Transform", 0.8f, false);
   ctl->AddTransition("Transform", "Idle", "TransformDone");
-  if (robot) {
-    ctl->AddState("Skate_Enter", 0.4f);
-    ctl->AddState("Skate_Exit", 0.4f);
-    ctl->AddParameter("SkateBoard", AnimatorControllerParameterType::Bool);
-  } else {
-    AnimatorState& fire = ctl->AddState("Fire", 2.f);
-    fire.events.push_back(AnimationEvent::Int(0.2f, "FireEvent", 1));
-    fire.events.push_back(AnimationEvent::Int(1.8f, "FireEvent", 0));
-    AnimatorState& walk = ctl->AddState("Walk", 1.f, true);
-    walk.events.push_back(AnimationEvent::NoArg(0.f, "Footstep"));
-    walk.events.push_back(AnimationEvent::NoArg(0.5f, "Footstep"));
+  ClipState(*ctl, model, "Skate_Enter", "Crouch", 0.4f, false);
+  ClipState(*ctl, model, "Skate_Exit", "Crouch", 0.4f, false);
+  ctl->AddParameter("SkateBoard", AnimatorControllerParameterType::Bool);
+  if (model) {
+    ClipState(*ctl, model, "Walk", "Walk", 0.8f, true);
+    ClipState(*ctl, model, "Run", "Run", 0.55f, true);
+    // The power clips carry the power's start and end events.
+    for (const char* power : {"Kick", "Throw", "Tornado", "MultiTornado"})
+      ClipState(*ctl, model, power, power, 1.f, false);
+    AddGaits(*ctl);
   }
   for (const char* power : {"Kick", "Throw", "Tornado", "MultiTornado", "Fire", "Bite"})
     ctl->AddParameter(power, AnimatorControllerParameterType::Trigger);
   return ctl;
+}
+
+std::shared_ptr<AnimatorController> DinoAnimations(const Model* model) {
+  auto ctl = std::make_shared<AnimatorController>();
+  ClipState(*ctl, model, "Idle", "Idle", 1.f, true);
+  ClipState(*ctl, model, "Transform", "Transform", 1.f, false);
+  ctl->AddTransition("Transform", "Idle", "TransformDone");
+  ClipState(*ctl, model, "Fire", "Fire", 2.f, false,
+            {AnimationEvent::Int(0.2f, "FireEvent", 1), AnimationEvent::Int(1.8f, "FireEvent", 0)});
+  ClipState(*ctl, model, "Walk", "Walk", 1.f, true,
+            {AnimationEvent::NoArg(0.f, "Footstep"), AnimationEvent::NoArg(0.5f, "Footstep")});
+  if (model) {
+    ClipState(*ctl, model, "Run", "Run", 0.6f, true);
+    ClipState(*ctl, model, "Bite", "Bite", 0.8f, false);
+    AddGaits(*ctl);
+  }
+  for (const char* power : {"Kick", "Throw", "Tornado", "MultiTornado", "Fire", "Bite"})
+    ctl->AddParameter(power, AnimatorControllerParameterType::Trigger);
+  return ctl;
+}
+
+void AddGaitSpeed(ThirdPersonController* walker, Animator* anim) {
+  auto* gait = walker->gameObject()->AddComponent<GaitSpeed>();
+  gait->cont = walker;
+  gait->anim = anim;
+}
+
+void AddWheels(VehicleController* vc, Transform* model, float radius) {
+  if (!model) return;
+  auto* spin = vc->gameObject()->AddComponent<WheelSpin>();
+  spin->car = vc;
+  spin->radius = radius;
+  for (const char* name : {"Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"})
+    spin->wheels.emplace_back(model->Find(name));
 }
 
 // The parts every body shares; `animation` empty means the body uses the puff effect.
@@ -82,9 +208,13 @@ GameObject* BuildController(bool withFlyer) {
 
   ThirdPersonController* walker = PackagePrefabs::CreateWalker("Robot", Vector3::zero(), parent);
   walker->gameObject()->AddComponent<ThirdPersonInput>();
+  Transform* robotModel = AddModel(walker->gameObject(), "Models/robot");
   auto* robotAnim = walker->gameObject()->AddComponent<Animator>();
-  robotAnim->controller = WalkerAnimations(true);
+  robotAnim->controller =
+      RobotAnimations(robotModel ? Models::Load("Models/robot").get() : nullptr);
+  robotAnim->avatarRoot = robotModel;
   robotAnim->ikPass = true;
+  if (robotModel) AddGaitSpeed(walker, robotAnim);
   auto* robot = walker->gameObject()->AddComponent<PlayerRobot>();
   robot->cont = walker;
   robot->HoverBoard = GameObject::Create("HoverBoard", walker->transform());
@@ -93,6 +223,7 @@ GameObject* BuildController(bool withFlyer) {
 
   VehicleController* carVc =
       PackagePrefabs::CreateCar("Car", Vector3::zero(), Quaternion::identity(), parent);
+  AddWheels(carVc, AddModel(carVc->gameObject(), "Models/car"), 0.36f);
   auto* car = carVc->gameObject()->AddComponent<PlayerCar>();
   car->car = carVc;
   Finish(car, Vector3(0, 0.5f, 0), "", 0.f, 7.f, 2.5f, 8.f);
@@ -100,6 +231,7 @@ GameObject* BuildController(bool withFlyer) {
   VehicleController* truckVc =
       PackagePrefabs::CreateCar("Truck", Vector3::zero(), Quaternion::identity(), parent);
   truckVc->maxEngineTorque = 2000.f;
+  AddWheels(truckVc, AddModel(truckVc->gameObject(), "Models/truck"), 0.62f);
   auto* truck = truckVc->gameObject()->AddComponent<PlayerTruck>();
   truck->car = truckVc;
   Finish(truck, Vector3(0, 1.f, 0), "", 0.f, 9.f, 3.5f, 10.f);
@@ -107,10 +239,16 @@ GameObject* BuildController(bool withFlyer) {
   ThirdPersonController* dinoWalker = PackagePrefabs::CreateWalker("Dino", Vector3::zero(), parent);
   GameObject* dinoGo = dinoWalker->gameObject();
   dinoGo->AddComponent<ThirdPersonInput>();
-  dinoGo->AddComponent<Animator>()->controller = WalkerAnimations(false);
+  Transform* dinoModel = AddModel(dinoGo, "Models/dino");
+  auto* dinoAnim = dinoGo->AddComponent<Animator>();
+  dinoAnim->controller = DinoAnimations(dinoModel ? Models::Load("Models/dino").get() : nullptr);
+  dinoAnim->avatarRoot = dinoModel;
+  if (dinoModel) AddGaitSpeed(dinoWalker, dinoAnim);
   auto* dino = dinoGo->AddComponent<PlayerDino>();
-  dino->firePoint = GameObject::Create("Mouth", dinoGo->transform())->transform();
-  dino->firePoint->localPosition(Vector3(0, 2.f, 1.5f));
+  // The fire breath leaves the mouth and follows the head while it sweeps.
+  Transform* head = dinoModel ? dinoModel->Find("Hips/Spine/Chest/Neck/Head") : nullptr;
+  dino->firePoint = GameObject::Create("Mouth", head ? head : dinoGo->transform())->transform();
+  dino->firePoint->position(Vector3(0, 2.05f, 1.9f));
   dino->FirePrefab = Resources::LoadTemplate(kPuff)->transform();
   Finish(dino, Vector3::zero(), "Transform", 1.f, 6.f, 3.f, 12.f);
 
@@ -123,10 +261,14 @@ GameObject* BuildController(bool withFlyer) {
     flyGo->AddComponent<SphereCollider>();
     auto* heli = flyGo->AddComponent<HelicopterController>();
     heli->HelicopterModel = body;
-    auto* mainRotor =
-        GameObject::Create("MainRotor", flyGo->transform())->AddComponent<HeliRotorController>();
-    auto* tailRotor =
-        GameObject::Create("TailRotor", flyGo->transform())->AddComponent<HeliRotorController>();
+    // The rotors spin the model's rotor nodes (empty objects without the model).
+    Transform* flyModel = AddModel(flyGo, "Models/flyer");
+    auto rotorNode = [&](const char* name) {
+      Transform* node = flyModel ? flyModel->Find(name) : nullptr;
+      return node ? node->gameObject() : GameObject::Create(name, flyGo->transform());
+    };
+    auto* mainRotor = rotorNode("MainRotor")->AddComponent<HeliRotorController>();
+    auto* tailRotor = rotorNode("TailRotor")->AddComponent<HeliRotorController>();
     tailRotor->RotateAxis = HeliRotorController::Axis::X;
     heli->MainRotors.emplace_back(mainRotor);
     heli->SubRotors.emplace_back(tailRotor);

@@ -3,6 +3,10 @@
 //   "Player/Controllers/0"  robot, car, truck, dinosaur and flyer
 //   "Player/Controllers/1"  the same without the flyer (a request for it yields the robot)
 //   "Effects/TransformPuff" the one-shot effect of the bodies without a transformation animation
+// Each body wears its model from content/models (robot, car, truck, dino, flyer): the walkers'
+// animators play its clips (idle, walk and run by the body's speed, the transformation, the
+// powers with their events), the car's and truck's wheels roll and steer with the vehicle, the
+// flyer's rotor nodes spin. Without a model file a body keeps its physics and gameplay, unseen.
 
 namespace sc {
 class Manager;

@@ -21,9 +21,12 @@ const std::string& EmptyName() {
 // speed or a hitch) skips whole loops instead of firing their events over and over.
 constexpr int kMaxLoopsPerAdvance = 8;
 
-bool EventsInOrder(const AnimatorController& c) {
+// True when the states' event lists can be used as they are: in time order, and no clip with
+// events of its own to merge in.
+bool EventsReady(const AnimatorController& c) {
   for (const auto& s : c.states)
-    if (!std::is_sorted(
+    if ((s.motion && !s.motion->events.empty()) ||
+        !std::is_sorted(
             s.events.begin(), s.events.end(),
             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; }))
       return false;
@@ -38,6 +41,7 @@ void Animator::Reflect(Reflector<Animator>& r) {
       .Field("updateMode", &Animator::updateMode)
       .Field("ikPass", &Animator::ikPass)
       .Field("keepStateOnDisable", &Animator::keepStateOnDisable)
+      .Field("avatarRoot", &Animator::avatarRoot)
       .Method("Play", static_cast<void (Animator::*)(std::string_view)>(&Animator::Play))
       .Method("SetTrigger", &Animator::SetTrigger)
       .Method("ResetTrigger", &Animator::ResetTrigger);
@@ -55,12 +59,21 @@ void Animator::Bind() {
   if (controller != source_) {
     source_ = controller;
     bound_ = controller;
-    if (bound_ && !EventsInOrder(*bound_)) {
+    if (bound_ && !EventsReady(*bound_)) {
       auto sorted = std::make_shared<AnimatorController>(*bound_);
-      for (auto& s : sorted->states)
+      for (auto& s : sorted->states) {
+        if (s.motion && !s.motion->events.empty()) {
+          // The clip is stretched over the state's length; so are its events.
+          const float scale = s.motion->length > 0.0f ? s.length / s.motion->length : 1.0f;
+          for (AnimationEvent e : s.motion->events) {
+            e.time *= scale;
+            s.events.push_back(std::move(e));
+          }
+        }
         std::stable_sort(
             s.events.begin(), s.events.end(),
             [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+      }
       bound_ = std::move(sorted);
     }
     receivers_.clear();
@@ -75,8 +88,46 @@ void Animator::Bind() {
       }
     }
     hasState_ = false;
+    hasMotion_ = false;
+    if (bound_)
+      for (const auto& st : bound_->states) hasMotion_ = hasMotion_ || st.motion != nullptr;
+    bonesRoot_ = nullptr;
+    bones_.clear();
+    channelBones_.clear();
   }
   if (!hasState_) ResetToDefaults();
+}
+
+// Binds once per controller and root; objects destroyed since simply drop out of the pose.
+void Animator::BindBones() {
+  Transform* root = avatarRoot ? avatarRoot.get() : transform();
+  if (root == bonesRoot_ && channelBones_.size() == bound_->states.size()) return;
+  bonesRoot_ = root;
+  bones_.clear();
+  channelBones_.assign(bound_->states.size(), {});
+  auto find = [&](const std::string& name) -> int {
+    for (size_t i = 0; i < bones_.size(); ++i)
+      if (bones_[i].transform && bones_[i].transform->name() == name) return static_cast<int>(i);
+    // Depth first, the root itself included.
+    std::vector<Transform*> stack{root};
+    while (!stack.empty()) {
+      Transform* t = stack.back();
+      stack.pop_back();
+      if (t->name() == name) {
+        bones_.push_back(
+            {Ref<Transform>(t), {t->localPosition(), t->localRotation(), t->localScale()}});
+        return static_cast<int>(bones_.size()) - 1;
+      }
+      const auto& kids = t->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    return -1;
+  };
+  for (size_t s = 0; s < bound_->states.size(); ++s) {
+    const AnimationClipPtr& clip = bound_->states[s].motion;
+    if (!clip) continue;
+    for (const AnimationChannel& ch : clip->channels) channelBones_[s].push_back(find(ch.target));
+  }
 }
 
 void Animator::ResetToDefaults() {
@@ -101,7 +152,22 @@ void Animator::ResetToDefaults() {
   }
 }
 
-void Animator::EnterState(int index, float normalizedTime) {
+void Animator::EnterState(int index, float normalizedTime, float fadeSeconds) {
+  if (hasMotion_ && fadeSeconds > 0.0f && state_ >= 0) {
+    if (fadeDuration_ > 0.0f) {
+      // A fade during a fade starts from what is shown now.
+      fromPose_ = shown_;
+      fadeFrom_ = -2;
+    } else {
+      fadeFrom_ = state_;
+      fadeFromTime_ = time_;
+    }
+    fadeElapsed_ = 0.0f;
+    fadeDuration_ = fadeSeconds;
+  } else {
+    fadeFrom_ = -1;
+    fadeDuration_ = 0.0f;
+  }
   state_ = index;
   const AnimatorState& s = bound_->states[static_cast<size_t>(index)];
   float n = std::max(normalizedTime, 0.0f);
@@ -126,6 +192,21 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
     return;
   }
   EnterState(i, normalizedTime);
+}
+
+void Animator::CrossFade(std::string_view stateName, float seconds) {
+  Bind();
+  int i = bound_ ? bound_->FindState(stateName) : -1;
+  if (i < 0) {
+    Play(stateName);  // logs why
+    return;
+  }
+  EnterState(i, 0.0f, std::max(seconds, 0.0f));
+}
+
+float Animator::crossFadeWeight() const {
+  if (fadeDuration_ <= 0.0f) return 1.0f;
+  return std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
 }
 
 const std::string& Animator::GetCurrentStateName() const {
@@ -255,7 +336,7 @@ void Animator::ApplyTriggersAndTransitions() {
     int s = bound_->FindState(p.name);
     if (s < 0) continue;
     p.b = false;
-    EnterState(s, 0.0f);
+    EnterState(s, 0.0f, bound_->crossFade);
   }
   for (size_t i = 0; i < rules_.size(); ++i) {
     const Rule& rule = rules_[i];
@@ -266,7 +347,7 @@ void Animator::ApplyTriggersAndTransitions() {
     bool consumesTrigger = false;
     if (!ConditionHolds(bound_->transitions[i], p, consumesTrigger)) continue;
     if (consumesTrigger) p.b = false;
-    EnterState(rule.to, 0.0f);
+    EnterState(rule.to, 0.0f, bound_->crossFade);
     break;
   }
 }
@@ -323,12 +404,13 @@ void Animator::Evaluate(float deltaTime) {
   justEntered_ = false;
   float step = std::max(deltaTime * speed * s.speed, 0.0f);
   const float length = s.length;
+  AdvanceFade(std::max(deltaTime * speed, 0.0f));
 
   if (length <= 0.0f) {
     // A zero-length state: its events fire once on entry, then it ends like any other.
     if (inclusive && !Fire(s, 0.0f, 0.0f, true, serial)) return;
     if (!s.loop && state_ != bound_->defaultStateIndex())
-      EnterState(bound_->defaultStateIndex(), 0);
+      EnterState(bound_->defaultStateIndex(), 0, bound_->crossFade);
   } else if (s.loop) {
     float prev = time_;
     float next = time_ + step;
@@ -353,10 +435,59 @@ void Animator::Evaluate(float deltaTime) {
     time_ = std::min(next, length);
     if (next >= length) {
       int def = bound_->defaultStateIndex();
-      if (state_ != def) EnterState(def, 0.0f);
+      if (state_ != def) EnterState(def, 0.0f, bound_->crossFade);
     }
   }
+  if (hasMotion_) ApplyPose();
   if (self && ikPass && isActiveAndEnabled()) RunIKPass();
+}
+
+// The state left goes on at its own pace while it fades out; its events stay silent.
+void Animator::AdvanceFade(float step) {
+  if (fadeDuration_ <= 0.0f) return;
+  fadeElapsed_ += step;
+  if (fadeElapsed_ >= fadeDuration_) {
+    fadeDuration_ = 0.0f;
+    fadeFrom_ = -1;
+    return;
+  }
+  if (fadeFrom_ < 0) return;
+  const AnimatorState& from = bound_->states[static_cast<size_t>(fadeFrom_)];
+  const float next = fadeFromTime_ + step * from.speed;
+  if (from.length <= 0.0f)
+    fadeFromTime_ = 0.0f;
+  else
+    fadeFromTime_ = from.loop ? std::fmod(next, from.length) : std::min(next, from.length);
+}
+
+void Animator::SamplePose(int state, float time, std::vector<BonePose>& pose) const {
+  pose.resize(bones_.size());
+  for (size_t i = 0; i < bones_.size(); ++i) pose[i] = bones_[i].rest;
+  const AnimatorState& s = bound_->states[static_cast<size_t>(state)];
+  if (!s.motion) return;
+  const float clipTime = s.length > 0.0f ? time * s.motion->length / s.length : 0.0f;
+  SampleClip(*s.motion, clipTime, channelBones_[static_cast<size_t>(state)], pose);
+}
+
+void Animator::ApplyPose() {
+  if (state_ < 0) return;
+  BindBones();
+  SamplePose(state_, time_, pose_);
+  if (fadeDuration_ > 0.0f) {
+    if (fadeFrom_ >= 0) SamplePose(fadeFrom_, fadeFromTime_, fromPose_);
+    if (fromPose_.size() != pose_.size()) fromPose_ = pose_;
+    BlendPoses(fromPose_, pose_, crossFadeWeight(), shown_);
+  } else {
+    shown_ = pose_;
+  }
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    Transform* t = bones_[i].transform.get();
+    if (!t) continue;
+    const BonePose& p = shown_[i];
+    t->localPosition(p.position);
+    t->localRotation(p.rotation);
+    t->localScale(p.scale);
+  }
 }
 
 void Animator::RunIKPass() {

@@ -11,16 +11,26 @@
 //      sending the event's method to every behaviour of the object;
 //   4. loops, holds, or at the end of a non-looping state enters the default state
 //      (a non-looping default state holds its last frame);
-//   5. with ikPass, calls OnAnimatorIK(0) on the enabled behaviours of its object.
+//   5. poses the objects the states' clips animate (below);
+//   6. with ikPass, calls OnAnimatorIK(0) on the enabled behaviours of its object.
 // An event handler that plays another state stops the rest of the old state's events.
+//
+// Poses: when any state has a clip, the animator binds each channel's target by name to the
+// first object of that name under avatarRoot (its own object when unset), depth first, and
+// remembers those objects' placements when bound as their rest pose. Each pass it writes the
+// current state's clip over the rest pose onto them; during a cross-fade it blends from the
+// pose of the state left (still advancing, firing nothing) or, when a fade starts during
+// another, from the pose shown at that moment. A state without a clip shows the rest pose.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 
 namespace sc {
@@ -48,6 +58,8 @@ class Animator : public Behaviour {
   // Without it, enabling the animator again starts over in the default state with the
   // controller's parameter defaults.
   bool keepStateOnDisable = false;
+  // Where the clips' targets are looked up; null: this object.
+  Ref<Transform> avatarRoot;
 
   static void Reflect(Reflector<Animator>& r);
 
@@ -55,6 +67,8 @@ class Animator : public Behaviour {
   // state is an error and changes nothing.
   void Play(std::string_view stateName) { Play(stateName, 0.0f); }
   void Play(std::string_view stateName, float normalizedTime);
+  // Enters the state at once and blends the pose into it over `seconds` (0: as Play).
+  void CrossFade(std::string_view stateName, float seconds);
 
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
@@ -73,6 +87,10 @@ class Animator : public Behaviour {
   float normalizedTime() const;
   // Seconds into the current loop of the state.
   float stateTime() const { return time_; }
+  // How much of the shown pose is the current state's: rises from 0 to 1 over a cross-fade,
+  // 1 outside one.
+  float crossFadeWeight() const;
+  bool isCrossFading() const { return fadeDuration_ > 0.0f; }
 
   void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
   Vector3 GetIKPosition(AvatarIKGoal goal) const;
@@ -112,8 +130,12 @@ class Animator : public Behaviour {
   };
 
   void Bind();
+  void BindBones();
   void ResetToDefaults();
-  void EnterState(int index, float normalizedTime);
+  void EnterState(int index, float normalizedTime, float fadeSeconds = 0.0f);
+  void AdvanceFade(float step);
+  void SamplePose(int state, float time, std::vector<BonePose>& pose) const;
+  void ApplyPose();
   void ApplyTriggersAndTransitions();
   bool ConditionHolds(const AnimatorTransition& t, Param& p, bool& consumesTrigger);
   void Send(const AnimationEvent& e);
@@ -138,6 +160,21 @@ class Animator : public Behaviour {
   bool justEntered_ = false;
   bool hasState_ = false;
   int systemIndex_ = -1;
+
+  // Poses (empty when no state has a clip).
+  struct Bone {
+    Ref<Transform> transform;
+    BonePose rest;
+  };
+  bool hasMotion_ = false;
+  Transform* bonesRoot_ = nullptr;  // the root the bones were bound under
+  std::vector<Bone> bones_;
+  std::vector<std::vector<int>> channelBones_;  // per state: channel -> bone index
+  int fadeFrom_ = -1;          // the state left; -1 none; -2 the frozen pose in fromPose_
+  float fadeFromTime_ = 0.0f;  // its time, seconds into its loop
+  float fadeElapsed_ = 0.0f;
+  float fadeDuration_ = 0.0f;  // 0: no fade
+  std::vector<BonePose> pose_, fromPose_, shown_;
 };
 
 }  // namespace sc

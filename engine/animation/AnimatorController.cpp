@@ -58,7 +58,8 @@ void AnimatorState::Reflect(Reflector<AnimatorState>& r) {
       .Field("length", &AnimatorState::length)
       .Field("loop", &AnimatorState::loop)
       .Field("speed", &AnimatorState::speed)
-      .Field("events", &AnimatorState::events);
+      .Field("events", &AnimatorState::events)
+      .Field("motion", &AnimatorState::motion);
 }
 
 void AnimatorControllerParameter::Reflect(Reflector<AnimatorControllerParameter>& r) {
@@ -82,7 +83,8 @@ void AnimatorController::Reflect(Reflector<AnimatorController>& r) {
       .Field("states", &AnimatorController::states)
       .Field("defaultState", &AnimatorController::defaultState)
       .Field("parameters", &AnimatorController::parameters)
-      .Field("transitions", &AnimatorController::transitions);
+      .Field("transitions", &AnimatorController::transitions)
+      .Field("crossFade", &AnimatorController::crossFade);
 }
 
 AnimatorState& AnimatorController::AddState(std::string stateName, float length, bool loop) {
@@ -94,6 +96,14 @@ AnimatorState& AnimatorController::AddState(std::string stateName, float length,
   s.loop = loop;
   states.push_back(std::move(s));
   return states.back();
+}
+
+AnimatorState& AnimatorController::AddClipState(std::string stateName, AnimationClipPtr clip) {
+  const float length = clip ? clip->length : 1.0f;
+  const bool loop = clip && clip->loop;
+  AnimatorState& s = AddState(std::move(stateName), length, loop);
+  s.motion = std::move(clip);
+  return s;
 }
 
 void AnimatorController::AddEvent(std::string_view stateName, AnimationEvent event) {

@@ -1,41 +1,19 @@
 #pragma once
-// What an Animator plays: named states with a length, a loop flag and events, the default
-// state, the parameters with their defaults and optional transition rules. Shared by every
-// animator that uses it (held as std::shared_ptr<const AnimatorController>); build it once,
-// then treat it as read-only.
+// What an Animator plays: named states with a length, a loop flag, events and optionally a
+// clip, the default state, the parameters with their defaults and optional transition rules. Shared
+// by every animator that uses it (held as std::shared_ptr<const AnimatorController>); build it
+// once, then treat it as read-only.
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationEvent.h"
 #include "engine/animation/SharedDataField.h"
-#include "engine/animation/EventArgument.h"
-#include "engine/core/Message.h"
 #include "engine/core/Reflection.h"
 
 namespace sc {
-
-// A call to a reflected method on the behaviours of the animator's object when the state's
-// time crosses `time` (seconds from the state's start).
-struct AnimationEvent {
-  using Argument = EventArgument;
-
-  float time = 0.0f;
-  std::string functionName;
-  Argument argument = Argument::None;
-  int intParameter = 0;
-  float floatParameter = 0.0f;
-  std::string stringParameter;
-
-  static AnimationEvent Int(float time, std::string function, int value);
-  static AnimationEvent Float(float time, std::string function, float value);
-  static AnimationEvent String(float time, std::string function, std::string value);
-  static AnimationEvent NoArg(float time, std::string function);
-
-  MessageArg message() const;
-
-  static void Reflect(Reflector<AnimationEvent>& r);
-};
 
 struct AnimatorState {
   std::string name;
@@ -43,6 +21,9 @@ struct AnimatorState {
   bool loop = false;
   float speed = 1.0f;  // multiplies the animator's speed in this state
   std::vector<AnimationEvent> events;
+  // The pose the state shows, stretched over `length`. Its events join `events`, their times
+  // stretched the same way. Null: the state moves nothing.
+  AnimationClipPtr motion;
 
   static void Reflect(Reflector<AnimatorState>& r);
 };
@@ -82,10 +63,16 @@ class AnimatorController {
   std::string defaultState;  // empty: the first state
   std::vector<AnimatorControllerParameter> parameters;
   std::vector<AnimatorTransition> transitions;
+  // Seconds over which the pose blends into a state entered by a trigger, a transition rule or
+  // the end of the previous state (Play enters at once; CrossFade names its own time). Only the
+  // pose blends: the state changes at once, and the state left fires no more events.
+  float crossFade = 0.0f;
 
   // Adds a state (the first one added becomes the default unless defaultState is set) and
   // returns it for adding events.
   AnimatorState& AddState(std::string stateName, float length, bool loop = false);
+  // A state playing the clip at its own length, looping as the clip says.
+  AnimatorState& AddClipState(std::string stateName, AnimationClipPtr clip);
   // Keeps the state's events in time order (equal times keep insertion order).
   void AddEvent(std::string_view stateName, AnimationEvent event);
   void AddParameter(std::string paramName, AnimatorControllerParameterType type);

@@ -27,6 +27,7 @@ void Mesh::vertices(std::vector<Vector3> value) {
   if (normals_.size() != vertices_.size()) normals_.clear();
   if (colors_.size() != vertices_.size()) colors_.clear();
   if (uv_.size() != vertices_.size()) uv_.clear();
+  if (boneWeights_.size() != vertices_.size()) boneWeights_.clear();
   for (auto& tris : subMeshes_)
     for (int i : tris)
       if (i >= static_cast<int>(vertices_.size())) {
@@ -52,6 +53,17 @@ void Mesh::colors(std::vector<Color> value) {
 void Mesh::uv(std::vector<Vector2> value) {
   if (!PerVertex(*this, value, "UVs")) return;
   uv_ = std::move(value);
+  Changed();
+}
+
+void Mesh::boneWeights(std::vector<BoneWeight> value) {
+  if (!PerVertex(*this, value, "bone weights")) return;
+  boneWeights_ = std::move(value);
+  Changed();
+}
+
+void Mesh::bindposes(std::vector<Matrix4x4> value) {
+  bindposes_ = std::move(value);
   Changed();
 }
 
@@ -130,6 +142,8 @@ void Mesh::Clear() {
   normals_.clear();
   colors_.clear();
   uv_.clear();
+  boneWeights_.clear();
+  bindposes_.clear();
   subMeshes_.clear();
   bounds_ = Bounds();
   Changed();

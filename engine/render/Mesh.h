@@ -1,8 +1,10 @@
 #pragma once
-// Triangle mesh data: per-vertex positions, normals, colours and UVs, and one triangle list
-// per sub-mesh (indices into the vertex arrays). Shared between renderers (and colliders)
+// Triangle mesh data: per-vertex positions, normals, colours, UVs and bone weights, one
+// triangle list per sub-mesh (indices into the vertex arrays), and the bind poses of a skinned
+// mesh. Shared between renderers (and colliders)
 // through std::shared_ptr; every change bumps version(), which tells the app's renderer to
 // upload the mesh again (meshes sliced at run time change in place).
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,10 +13,19 @@
 #include "engine/animation/SharedDataField.h"
 #include "engine/math/Bounds.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace sc {
+
+// Up to four bones moving one vertex: bone i is an index into the skinned renderer's bone list
+// (and the mesh's bind poses), with its weight; unused slots have weight 0. Weights of a vertex
+// add up to 1.
+struct BoneWeight {
+  std::array<int, 4> bone{0, 0, 0, 0};
+  std::array<float, 4> weight{0.0f, 0.0f, 0.0f, 0.0f};
+};
 
 class Mesh {
  public:
@@ -37,6 +48,13 @@ class Mesh {
   const std::vector<Vector2>& uv() const { return uv_; }
   void uv(std::vector<Vector2> value);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
+  // Empty or one per vertex, like the lists above.
+  const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+  void boneWeights(std::vector<BoneWeight> value);
+  // Per bone: mesh space to the bone's space in the pose the mesh was modelled in (the inverse
+  // of the bone's placement relative to the mesh then).
+  const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+  void bindposes(std::vector<Matrix4x4> value);
 
   int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
   // Grows with empty sub-meshes or drops the last ones.
@@ -68,6 +86,8 @@ class Mesh {
   std::vector<Vector3> normals_;
   std::vector<Color> colors_;
   std::vector<Vector2> uv_;
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<Matrix4x4> bindposes_;
   std::vector<std::vector<int>> subMeshes_;
   Bounds bounds_;
   uint64_t version_ = 1;

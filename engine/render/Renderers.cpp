@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Skinning.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace sc {
@@ -85,6 +86,29 @@ Bounds MeshRenderer::localBounds() const {
 
 Bounds SkinnedMeshRenderer::localBounds() const {
   return sharedMesh ? sharedMesh->bounds() : Bounds();
+}
+
+void SkinnedMeshRenderer::UpdateSkin() {
+  if (!bindPoseMesh || bones.empty() || bindPoseMesh->boneWeights().empty()) return;
+  boneToWorld_.resize(bones.size());
+  for (size_t i = 0; i < bones.size(); ++i)
+    boneToWorld_[i] = bones[i] ? bones[i]->localToWorldMatrix() : transform()->localToWorldMatrix();
+  lastPalette_.swap(palette_);
+  ComputeSkinPalette(boneToWorld_, bindPoseMesh->bindposes(), transform()->worldToLocalMatrix(),
+                     palette_);
+  if (skinned_ && sharedMesh == skinned_ && palette_ == lastPalette_) return;
+  if (!skinned_ || skinned_->vertexCount() != bindPoseMesh->vertexCount()) {
+    skinned_ = std::make_shared<Mesh>(bindPoseMesh->name() + " (skinned)");
+    skinned_->vertices(bindPoseMesh->vertices());
+    skinned_->colors(bindPoseMesh->colors());
+    skinned_->uv(bindPoseMesh->uv());
+    for (int s = 0; s < bindPoseMesh->subMeshCount(); ++s)
+      skinned_->SetTriangles(bindPoseMesh->GetTriangles(s), s);
+  }
+  SkinVertices(*bindPoseMesh, palette_, positions_, normals_);
+  skinned_->vertices(positions_);
+  if (!normals_.empty()) skinned_->normals(normals_);
+  sharedMesh = skinned_;
 }
 
 // ---- LineRenderer ----

@@ -1,0 +1,218 @@
+// Every committed model loads with what the game relies on: the joints the clips and sockets
+// name, the clips the animators play with their lengths and loop flags, the events the bodies'
+// gameplay runs on at their times, and the wheel and rotor nodes the vehicles turn.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/templates/PlayerTemplates.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/Model.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Resources.h"
+#include "engine/input/Input.h"
+#include "engine/packages/Prefabs.h"
+#include "engine/packages/vehicles/VehicleController.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "game/shapes/PlayerCar.h"
+#include "game/shapes/PlayerController.h"
+#include "game/shapes/PlayerDino.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sc {
+namespace {
+
+struct Event {
+  float time;
+  const char* function;
+  int value;  // -99: no argument
+};
+struct Clip {
+  const char* name;
+  float length;
+  bool loop;
+  std::vector<Event> events;
+};
+struct Expected {
+  const char* model;
+  std::vector<const char*> nodes;  // must exist (joints, meshes, wheels, rotors)
+  bool skinned;
+  std::vector<Clip> clips;
+};
+
+constexpr int kNoArg = -99;
+
+const std::vector<const char*> kHumanoidJoints = {
+    "Hips",      "Spine",  "Chest",      "Neck",       "Head",      "Shoulder.L", "UpperArm.L",
+    "ForeArm.L", "Hand.L", "Shoulder.R", "UpperArm.R", "ForeArm.R", "Hand.R",     "Thigh.L",
+    "Shin.L",    "Foot.L", "Thigh.R",    "Shin.R",     "Foot.R"};
+
+std::vector<const char*> With(std::vector<const char*> a, std::vector<const char*> b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<Expected>& Table() {
+  static const std::vector<Expected> table = {
+      {"robot",
+       With(kHumanoidJoints, {"Mesh.Head", "Mesh.Torso", "Mesh.Arms", "Mesh.Legs"}),
+       true,
+       {{"Idle", 2.f, true, {}},
+        {"Walk", 0.8f, true, {}},
+        {"Run", 0.55f, true, {}},
+        {"Transform", 0.8f, false, {}},
+        {"Crouch", 0.4f, false, {}},
+        {"Punch", 0.6f, false, {}},
+        {"Kick", 1.f, false, {{0.35f, "KickEvent", 1}, {0.65f, "KickEvent", 0}}},
+        {"Throw", 1.2f, false, {{0.3f, "ThrowEvent", 1}, {0.85f, "ThrowEvent", 0}}},
+        {"Fire", 0.8f, false, {}},
+        {"Tornado", 1.6f, false, {{0.2f, "TornadoEvent", 1}, {1.4f, "TornadoEvent", 0}}},
+        {"MultiTornado", 1.2f, false, {{0.6f, "MultiTornadoEvent", 1}}}}},
+      {"dino",
+       {"Hips", "Spine", "Chest", "Neck", "Head", "Jaw", "Tail1", "Tail2", "Tail3", "Tail4",
+        "Thigh.L", "Shin.L", "Ankle.L", "Thigh.R", "Shin.R", "Ankle.R", "Arm.L", "Arm.R",
+        "Mesh.Body"},
+       true,
+       {{"Idle", 2.f, true, {}},
+        {"Walk", 1.f, true, {{0.f, "Footstep", kNoArg}, {0.5f, "Footstep", kNoArg}}},
+        {"Run", 0.6f, true, {{0.f, "Footstep", kNoArg}, {0.3f, "Footstep", kNoArg}}},
+        {"Fire", 2.f, false, {{0.2f, "FireEvent", 1}, {1.8f, "FireEvent", 0}}},
+        {"Bite", 0.8f, false, {}},
+        {"Transform", 1.f, false, {}}}},
+      {"pedestrian",
+       With(kHumanoidJoints, {"Mesh.Body"}),
+       true,
+       {{"Idle", 2.4f, true, {}}, {"Walk", 1.f, true, {}}, {"Run", 0.6f, true, {}}}},
+      {"car", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
+      {"truck", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
+      {"taxi", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
+      {"sedan", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
+      {"flyer", {"Body", "MainRotor", "TailRotor"}, false, {}},
+  };
+  return table;
+}
+
+class ModelsTest : public test::EngineFixture {};
+
+TEST_F(ModelsTest, EveryCommittedModelHasTheNodesClipsAndEventsTheGameUses) {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(Models::folder()))
+    if (entry.path().extension() == ".glb") files.insert(entry.path().stem().string());
+  std::set<std::string> listed;
+  for (const Expected& e : Table()) listed.insert(e.model);
+  EXPECT_EQ(files, listed) << "every model in " << Models::folder() << " is checked here";
+
+  for (const Expected& e : Table()) {
+    SCOPED_TRACE(e.model);
+    ModelPtr model = Models::Load(std::string("Models/") + e.model);
+    ASSERT_TRUE(model);
+    for (const char* node : e.nodes) EXPECT_GE(model->FindNode(node), 0) << node;
+    EXPECT_EQ(model->skins.size(), e.skinned ? 1u : 0u);
+    if (e.skinned) {
+      const ModelSkin& skin = model->skins[0];
+      EXPECT_EQ(skin.inverseBindMatrices.size(), skin.joints.size());
+      for (const ModelNode& n : model->nodes)
+        if (n.mesh >= 0) {
+          EXPECT_EQ(n.skin, 0) << n.name;
+          const Mesh& mesh = *model->meshes[static_cast<size_t>(n.mesh)].mesh;
+          EXPECT_EQ(mesh.boneWeights().size(), mesh.vertices().size()) << n.name;
+        }
+    }
+    for (const ModelMesh& m : model->meshes) {
+      EXPECT_GT(m.mesh->vertexCount(), 0);
+      EXPECT_EQ(m.mesh->normals().size(), m.mesh->vertices().size());
+      EXPECT_EQ(m.mesh->colors().size(), m.mesh->vertices().size());
+    }
+    EXPECT_EQ(model->clips.size(), e.clips.size());
+    for (const Clip& c : e.clips) {
+      SCOPED_TRACE(c.name);
+      AnimationClipPtr clip = model->FindClip(c.name);
+      ASSERT_TRUE(clip);
+      EXPECT_NEAR(clip->length, c.length, 1e-4f);
+      EXPECT_EQ(clip->loop, c.loop);
+      for (const AnimationChannel& ch : clip->channels)
+        EXPECT_GE(model->FindNode(ch.target), 0) << ch.target;
+      ASSERT_EQ(clip->events.size(), c.events.size());
+      for (size_t i = 0; i < c.events.size(); ++i) {
+        const AnimationEvent& got = clip->events[i];
+        EXPECT_NEAR(got.time, c.events[i].time, 1e-4f);
+        EXPECT_EQ(got.functionName, c.events[i].function);
+        if (c.events[i].value == kNoArg) {
+          EXPECT_EQ(got.argument, EventArgument::None);
+        } else {
+          EXPECT_EQ(got.argument, EventArgument::Int);
+          EXPECT_EQ(got.intParameter, c.events[i].value);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ModelsTest, PlayerBodiesWearTheirModels) {
+  content::RegisterPlayerTemplates();
+  content::BuildPlayerScene();
+  GameObject* root = Instantiate(Resources::LoadTemplate("Player/Controllers/0"));
+  auto* controller = root->GetComponent<PlayerController>();
+  ASSERT_EQ(controller->Shapes.size(), 5u);
+  for (const Ref<Transformer>& body : controller->Shapes) {
+    SCOPED_TRACE(body->gameObject()->name());
+    const bool skinned = body->shape() == ShapeID::Robot || body->shape() == ShapeID::Dino;
+    if (skinned)
+      EXPECT_FALSE(body->GetComponentsInChildren<SkinnedMeshRenderer>(true).empty());
+    else
+      EXPECT_FALSE(body->GetComponentsInChildren<MeshRenderer>(true).empty());
+  }
+  // The dinosaur breathes fire from its head, and its fire clip keeps the gameplay's timing.
+  controller->TransformTo(ShapeID::Dino, Vector3::zero(), Vector3::zero());
+  Seconds(1.5);
+  auto* dino = dynamic_cast<PlayerDino*>(PlayerController::active());
+  ASSERT_NE(dino, nullptr);
+  EXPECT_EQ(dino->firePoint->parent()->name(), "Head");
+  Animator* anim = dino->GetComponent<Animator>();
+  anim->SetTrigger("Fire");
+  Frames(1);
+  EXPECT_TRUE(anim->IsInState("Fire"));
+  Seconds(0.3);
+  EXPECT_TRUE(dino->fire);  // FireEvent(1) at 0.2 s
+  Seconds(1.6);
+  EXPECT_FALSE(dino->fire);  // FireEvent(0) at 1.8 s
+}
+
+TEST_F(ModelsTest, CarWheelsRollWithItsSpeedAndTheFrontPairSteers) {
+  content::RegisterPlayerTemplates();
+  content::BuildPlayerScene();
+  PackagePrefabs::CreateBlock("Ground", Vector3(0, -0.5f, 0), Vector3(400, 1, 400));
+  GameObject* root = Instantiate(Resources::LoadTemplate("Player/Controllers/0"));
+  auto* controller = root->GetComponent<PlayerController>();
+  controller->TransformTo(ShapeID::Car, Vector3::zero(), Vector3::zero());
+  Frames(2);
+  auto* car = dynamic_cast<PlayerCar*>(PlayerController::active());
+  ASSERT_NE(car, nullptr);
+  Transform* front = car->transform()->Find("car/Wheel.FL");
+  Transform* rear = car->transform()->Find("car/Wheel.RR");
+  ASSERT_TRUE(front && rear);
+  for (const char* axis : {"Vertical", "Horizontal"}) Input::RegisterAxis(axis);
+  const int source = Input::NewSourceId();
+  Input::SetAxisValue(source, "Vertical", 1.f);
+  Input::SetAxisValue(source, "Horizontal", 1.f);
+  Seconds(1.5);
+  VehicleController* vc = car->car;
+  ASSERT_GT(vc->forwardSpeed(), 1.f);
+  ASSERT_GT(vc->steerAngle(), 1.f);
+  // The rear wheel turns about its axle only, and has turned.
+  const Quaternion r = rear->localRotation();
+  EXPECT_LT(Vector3::Distance(r * Vector3::right(), Vector3::right()), 1e-3f);
+  EXPECT_GT(Quaternion::Angle(r, Quaternion::identity()), 1.f);
+  // The front wheel's axle points where the car steers.
+  const Vector3 axle = front->localRotation() * Vector3::right();
+  EXPECT_LT(Vector3::Distance(axle, Quaternion::Euler(0, vc->steerAngle(), 0) * Vector3::right()),
+            1e-3f);
+  Input::ReleaseSource(source);
+}
+
+}  // namespace
+}  // namespace sc

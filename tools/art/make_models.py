@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""Writes every model of the game into content/models/ (or the folder given as argument)."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import artkit  # noqa: E402
+import humanoid  # noqa: E402
+import vehicles  # noqa: E402
+import creatures  # noqa: E402
+
+BUILDERS = [
+    humanoid.robot,
+    vehicles.sports_car,
+    vehicles.monster_truck,
+    creatures.dinosaur,
+    vehicles.flyer,
+    vehicles.taxi,
+    vehicles.sedan,
+    humanoid.pedestrian,
+]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "content", "models")
+    os.makedirs(out, exist_ok=True)
+    for build in BUILDERS:
+        model = build()
+        path = os.path.join(out, model.name + ".glb")
+        size = artkit.write_glb(model, path)
+        tris = sum(len(p.tris) for n in model.nodes for p, _ in n.primitives)
+        print("%-12s %7d bytes  %6d triangles  %2d clips" % (model.name, size, tris, len(model.clips)))
+
+
+if __name__ == "__main__":
+    main()
