@@ -10,6 +10,7 @@
 
 #include "content/demo/DemoParts.h"
 #include "content/demo/PlaygroundScene.h"
+#include "content/demo/RenderGallery.h"
 #include "content/demo/ShapesScene.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -180,6 +181,7 @@ void RegisterDemoScenes() {
   SceneManager::AddToBuild(demo::kSceneName, &BuildDemo);
   RegisterPlayground();
   RegisterShapesScene();
+  RegisterRenderGallery();
 }
 
 }  // namespace sc::content
