@@ -20,8 +20,8 @@ namespace {
 
 // A mesh not drawn for this many frames loses its GPU copy.
 constexpr uint64_t kEvictAfterFrames = 300;
-// Scales the light before the tone curve: 1 keeps a white wall in full sun just short of white.
-constexpr float kExposure = 1.1f;
+// Scales the light before the tone curve: a white wall in full sun lands just short of white.
+constexpr float kExposure = 1.0f;
 // Anisotropic filtering (an extension on both GL and ES); keeps road markings sharp far away.
 constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
 constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
@@ -389,7 +389,14 @@ struct GlRenderDevice::Impl {
     glUseProgram(sky.id);
     Matrix4x4 inverse = f.camera.viewProjection.inverse();
     glUniformMatrix4fv(sky.U("uInverseViewProjection"), 1, GL_FALSE, inverse.data());
-    SetSky(sky, f.lighting);
+    const FrameLighting& l = f.lighting;
+    SetSky(sky, l);
+    const Vector3 d = l.lightDirection.normalized();
+    glUniform3f(sky.U("uLightDirection"), d.x, d.y, d.z);
+    // A solid background (all three sky colours the same) shows no sun.
+    const bool solid = l.skyTop == l.skyHorizon && l.skyHorizon == l.skyBottom;
+    const float k = solid ? 0.f : std::min(l.lightIntensity, 1.5f);
+    glUniform3f(sky.U("uSun"), l.lightColor.r * k, l.lightColor.g * k, l.lightColor.b * k);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;

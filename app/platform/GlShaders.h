@@ -211,11 +211,20 @@ void main() {
 }
 )";
 
+// The gradient, with a glow around the sun (uSun: the sun's colour times its strength; black
+// for a solid background).
 inline constexpr const char* kSkyFragment = R"(
 in vec3 vRay;
+uniform vec3 uLightDirection;
+uniform vec3 uSun;
 out vec4 fragColor;
 COMMON_FUNCTIONS
-void main() { fragColor = vec4(SkyColor(vRay), 1.0); }
+void main() {
+  vec3 dir = normalize(vRay);
+  float toSun = max(dot(dir, -uLightDirection), 0.0);
+  vec3 glow = uSun * (pow(toSun, 600.0) * 0.9 + pow(toSun, 40.0) * 0.25 + pow(toSun, 6.0) * 0.08);
+  fragColor = vec4(SkyColor(dir) + glow, 1.0);
+}
 )";
 
 inline constexpr const char* kEffectVertex = R"(
