@@ -55,6 +55,12 @@ struct Program {
 
 void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
 
+// Colours are authored as they look; the lit shader works in linear light.
+Color Linear(const Color& c) {
+  auto f = [](float v) { return std::pow(std::max(v, 0.f), 2.2f); };
+  return Color(f(c.r), f(c.g), f(c.b), c.a);
+}
+
 bool HasExtension(const char* name) {
   GLint count = 0;
   glGetIntegerv(GL_NUM_EXTENSIONS, &count);
@@ -245,10 +251,13 @@ struct GlRenderDevice::Impl {
                 l.fogEnd);
   }
 
-  void SetSky(const Program& p, const FrameLighting& l) {
-    SetColor3(p.U("uSkyTop"), l.skyTop);
-    SetColor3(p.U("uSkyHorizon"), l.skyHorizon);
-    SetColor3(p.U("uSkyBottom"), l.skyBottom);
+  void SetSky(const Program& p, const FrameLighting& l, bool linear) {
+    auto set = [&](const char* name, const Color& c) {
+      SetColor3(p.U(name), linear ? Linear(c) : c);
+    };
+    set("uSkyTop", l.skyTop);
+    set("uSkyHorizon", l.skyHorizon);
+    set("uSkyBottom", l.skyBottom);
   }
 
   // ---- the shadow map ----
@@ -390,7 +399,7 @@ struct GlRenderDevice::Impl {
     Matrix4x4 inverse = f.camera.viewProjection.inverse();
     glUniformMatrix4fv(sky.U("uInverseViewProjection"), 1, GL_FALSE, inverse.data());
     const FrameLighting& l = f.lighting;
-    SetSky(sky, l);
+    SetSky(sky, l, false);
     const Vector3 d = l.lightDirection.normalized();
     glUniform3f(sky.U("uLightDirection"), d.x, d.y, d.z);
     // A solid background (all three sky colours the same) shows no sun.
@@ -413,14 +422,13 @@ struct GlRenderDevice::Impl {
     const FrameLighting& l = f.lighting;
     Vector3 d = l.lightDirection.normalized();
     glUniform3f(p.U("uLightDirection"), d.x, d.y, d.z);
-    // The light's colour is authored like the others; its strength is linear.
-    auto linear = [](float c) { return std::pow(std::max(c, 0.f), 2.2f); };
-    glUniform3f(p.U("uLightColor"), linear(l.lightColor.r) * l.lightIntensity,
-                linear(l.lightColor.g) * l.lightIntensity,
-                linear(l.lightColor.b) * l.lightIntensity);
-    SetColor3(p.U("uAmbientSky"), l.ambientSky);
-    SetColor3(p.U("uAmbientGround"), l.ambientGround);
-    SetSky(p, l);
+    // The light's strength is linear already.
+    const Color light = Linear(l.lightColor);
+    glUniform3f(p.U("uLightColor"), light.r * l.lightIntensity, light.g * l.lightIntensity,
+                light.b * l.lightIntensity);
+    SetColor3(p.U("uAmbientSky"), Linear(l.ambientSky));
+    SetColor3(p.U("uAmbientGround"), Linear(l.ambientGround));
+    SetSky(p, l, true);
     const Vector3& c = f.camera.position;
     glUniform3f(p.U("uCameraPosition"), c.x, c.y, c.z);
     const Vector3& fw = f.camera.forward;
@@ -479,7 +487,7 @@ struct GlRenderDevice::Impl {
       glUniform4f(p.U("uMaterial"), mat.textureWorldSize > 0 ? 1.f : 0.f,
                   std::max(mat.textureWorldSize, 1e-3f), mat.smoothness, mat.unlit ? 1.f : 0.f);
       glUniform2f(p.U("uTextureScale"), mat.textureScale.x, mat.textureScale.y);
-      SetColor3(p.U("uEmission"), mat.emission);
+      SetColor3(p.U("uEmission"), Linear(mat.emission));
       glUniform1f(p.U("uTransparent"), b.transparent ? 1.f : 0.f);
       glUniform4f(p.U("uShadow"), static_cast<float>(cascades), shadowTexel, sh.soft ? 1.f : 0.f,
                   mat.receiveShadows ? 1.f : 0.f);

@@ -3,7 +3,7 @@
 //
 // Colours: material, vertex and sky colours are authored as they should look (sRGB); textures
 // are sampled through sRGB formats. Lit surfaces are shaded in linear light, tone mapped
-// (ACES curve) and gamma encoded; fog then mixes towards its colour as authored, so that the
+// (a filmic shoulder) and gamma encoded; fog then mixes towards its colour as authored, so that the
 // far city melts into the sky behind it. The sky, unlit surfaces and effects keep their
 // authored colours.
 namespace sc::app::shaders {
@@ -44,9 +44,10 @@ layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform vec2 uTextureScale;
 out vec3 vNormal;
-out vec4 vColor;
+out vec4 vColor;  // linear
 out vec3 vWorld;
 out vec2 vUv;
+COMMON_FUNCTIONS
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -56,7 +57,8 @@ void main() {
   vec3 m0 = model[0].xyz, m1 = model[1].xyz, m2 = model[2].xyz;
   mat3 cofactor = mat3(cross(m1, m2), cross(m2, m0), cross(m0, m1));
   vNormal = cofactor * aNormal * sign(dot(m0, cross(m1, m2)));
-  vColor = aColor * aTint;
+  vec4 c = aColor * aTint;
+  vColor = vec4(ToLinear(c.rgb), c.a);
   vUv = aUv * uTextureScale;
   gl_Position = uViewProjection * world;
 }
@@ -67,8 +69,9 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 in vec2 vUv;
+// Light, ambient, emission and (for reflections) the sky colours are linear here.
 uniform vec3 uLightDirection;
-uniform vec3 uLightColor;  // linear, times intensity
+uniform vec3 uLightColor;  // times intensity
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
@@ -112,18 +115,13 @@ float Shadow(vec3 n, float ndl, float viewDepth) {
   s.z = min(s.z, 1.0) - 0.0004;
   float lit;
   if (uShadow.z > 0.5) {
-    // 3 x 3 hardware-filtered taps, weighted as a tent: soft edges a few texels wide.
-    lit = 0.0;
-    lit += ShadowTap(s.xyz, vec2(-1.0, -1.0), float(c), count);
-    lit += ShadowTap(s.xyz, vec2(0.0, -1.0), float(c), count) * 2.0;
+    // Four hardware-filtered taps a texel apart: each blends 2 x 2 texels, so together they
+    // soften the edge over about three texels.
+    lit = ShadowTap(s.xyz, vec2(-1.0, -1.0), float(c), count);
     lit += ShadowTap(s.xyz, vec2(1.0, -1.0), float(c), count);
-    lit += ShadowTap(s.xyz, vec2(-1.0, 0.0), float(c), count) * 2.0;
-    lit += ShadowTap(s.xyz, vec2(0.0, 0.0), float(c), count) * 4.0;
-    lit += ShadowTap(s.xyz, vec2(1.0, 0.0), float(c), count) * 2.0;
     lit += ShadowTap(s.xyz, vec2(-1.0, 1.0), float(c), count);
-    lit += ShadowTap(s.xyz, vec2(0.0, 1.0), float(c), count) * 2.0;
     lit += ShadowTap(s.xyz, vec2(1.0, 1.0), float(c), count);
-    lit /= 16.0;
+    lit *= 0.25;
   } else {
     lit = ShadowTap(s.xyz, vec2(0.0), float(c), count);
   }
@@ -133,9 +131,23 @@ float Shadow(vec3 n, float ndl, float viewDepth) {
   return mix(1.0, lit, fade);
 }
 
-// ACES filmic curve (Narkowicz's fit).
-vec3 ToneMap(vec3 x) {
-  return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+// A filmic shoulder that keeps darks and mid-tones as authored (Khronos' neutral curve): a
+// colour under white light of strength 1 shows as picked, while highlights, emission and
+// glints roll off and whiten the way film (and ACES) does, instead of clipping. ACES's own toe
+// would crush shadowed faces towards black.
+vec3 ToneMap(vec3 color) {
+  const float start = 0.76;
+  const float desaturation = 0.15;
+  float x = min(color.r, min(color.g, color.b));
+  float offset = x < 0.08 ? x - 6.25 * x * x : 0.04;
+  color -= offset;
+  float peak = max(color.r, max(color.g, color.b));
+  if (peak < start) return color;
+  const float d = 1.0 - start;
+  float newPeak = 1.0 - d * d / (peak + d - start);
+  color *= newPeak / peak;
+  float g = 1.0 - 1.0 / (desaturation * (peak - newPeak) + 1.0);
+  return mix(color, vec3(newPeak), g);
 }
 
 void main() {
@@ -151,17 +163,17 @@ void main() {
   float alpha = vColor.a * (uTransparent > 0.5 ? tex.a : 1.0);
   float dist = length(vWorld - uCameraPosition);
   if (uMaterial.w > 0.5) {
-    fragColor = vec4(ApplyFog(vColor.rgb * ToDisplay(tex.rgb) + uEmission, dist), alpha);
+    fragColor = vec4(ApplyFog(ToDisplay(vColor.rgb * tex.rgb + uEmission), dist), alpha);
     return;
   }
-  vec3 albedo = ToLinear(vColor.rgb) * tex.rgb;
+  vec3 albedo = vColor.rgb * tex.rgb;
   float smoothness = uMaterial.z * (uTransparent > 0.5 ? 1.0 : tex.a);
   vec3 v = normalize(uCameraPosition - vWorld);
   vec3 l = -uLightDirection;
   float ndl = max(dot(n, l), 0.0);
   float shadow = Shadow(n, ndl, dot(vWorld - uCameraPosition, uCameraForward));
 
-  vec3 ambient = mix(ToLinear(uAmbientGround), ToLinear(uAmbientSky), n.y * 0.5 + 0.5);
+  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
   vec3 color = albedo * (ambient + uLightColor * (ndl * shadow));
   // Blinn-Phong highlight, energy-normalised, on a dielectric with Schlick's Fresnel; the sky
   // gradient stands in for the environment the surface reflects.
@@ -171,9 +183,8 @@ void main() {
   vec3 h = normalize(l + v);
   float spec = pow(max(dot(n, h), 0.0), shininess) * (shininess + 8.0) / 25.13;
   color += uLightColor * (spec * ndl * shadow * mix(0.04, fresnel, 0.5) * smoothness);
-  vec3 reflected = ToLinear(SkyColor(reflect(-v, n)));
-  color += reflected * fresnel * smoothness * smoothness * 0.6;
-  color += ToLinear(uEmission);
+  if (smoothness > 0.05) color += SkyColor(reflect(-v, n)) * (fresnel * smoothness * smoothness * 0.6);
+  color += uEmission;
 
   vec3 display = ToDisplay(ToneMap(color * uExposure));
   fragColor = vec4(ApplyFog(display, dist), alpha);
