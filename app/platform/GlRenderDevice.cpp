@@ -14,6 +14,7 @@
 #include "app/platform/MeshData.h"
 #include "app/platform/Textures.h"
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
 
 namespace sc::app {
 namespace {
@@ -487,6 +488,8 @@ struct GlRenderDevice::Impl {
       glUniform4f(p.U("uMaterial"), mat.textureWorldSize > 0 ? 1.f : 0.f,
                   std::max(mat.textureWorldSize, 1e-3f), mat.smoothness, mat.unlit ? 1.f : 0.f);
       glUniform2f(p.U("uTextureScale"), mat.textureScale.x, mat.textureScale.y);
+      const Vector3 corner = b.mesh->bounds().min();
+      glUniform3f(p.U("uMeshMin"), corner.x, corner.y, corner.z);
       SetColor3(p.U("uEmission"), Linear(mat.emission));
       glUniform1f(p.U("uTransparent"), b.transparent ? 1.f : 0.f);
       glUniform4f(p.U("uShadow"), static_cast<float>(cascades), shadowTexel, sh.soft ? 1.f : 0.f,

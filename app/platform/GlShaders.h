@@ -43,10 +43,15 @@ layout(location = 7) in vec4 aModel3;
 layout(location = 8) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform vec2 uTextureScale;
+uniform vec3 uMeshMin;  // the corner of the mesh's bounds, in its own space
 out vec3 vNormal;
 out vec4 vColor;  // linear
 out vec3 vWorld;
 out vec2 vUv;
+// For projected textures: metres from the object's corner along its own axes, and its own
+// normal.
+out vec3 vBoxPosition;
+out vec3 vBoxNormal;
 COMMON_FUNCTIONS
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -60,6 +65,8 @@ void main() {
   vec4 c = aColor * aTint;
   vColor = vec4(ToLinear(c.rgb), c.a);
   vUv = aUv * uTextureScale;
+  vBoxPosition = (aPosition - uMeshMin) * vec3(length(m0), length(m1), length(m2));
+  vBoxNormal = aNormal;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -69,6 +76,8 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
 in vec2 vUv;
+in vec3 vBoxPosition;
+in vec3 vBoxNormal;
 // Light, ambient, emission and (for reflections) the sky colours are linear here.
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;  // times intensity
@@ -78,7 +87,7 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform float uExposure;
 uniform sampler2D uMainTexture;
-// x: texture projected from world space (1) or mesh UVs (0), y: metres per repeat,
+// x: texture projected onto the object's box (1) or mesh UVs (0), y: metres per repeat,
 // z: smoothness, w: unlit (1)
 uniform vec4 uMaterial;
 uniform vec2 uTextureScale;
@@ -154,9 +163,12 @@ void main() {
   vec2 uv = vUv;
   vec3 n = normalize(vNormal);
   if (uMaterial.x > 0.5) {
-    // Projected along the axis the surface faces most: walls get the picture upright.
-    vec3 a = abs(n);
-    vec2 w = a.x >= a.y && a.x >= a.z ? vWorld.zy : (a.y >= a.z ? vWorld.xz : vWorld.xy);
+    // Projected along the object's axis the surface faces most, counted from the object's
+    // corner: walls get the picture upright, starting at their foot and edge, however the
+    // object is turned or scaled.
+    vec3 a = abs(vBoxNormal);
+    vec3 b = vBoxPosition;
+    vec2 w = a.x >= a.y && a.x >= a.z ? b.zy : (a.y >= a.z ? b.xz : b.xy);
     uv = w / uMaterial.y * uTextureScale;
   }
   vec4 tex = texture(uMainTexture, uv);

@@ -52,7 +52,7 @@ struct MeshInstance {
 // instance.
 struct BatchMaterial {
   int texture = -1;  // into RenderFrame::textureNames; -1: untextured
-  // Above 0: the texture is projected from world space, one repeat per this many metres;
+  // Above 0: the texture is projected onto the object's box, one repeat per this many metres;
   // 0: the mesh's UVs.
   float textureWorldSize = 0;
   Vector2 textureScale{1, 1};

@@ -198,11 +198,12 @@ void BuildGallery(Scene&) {
     Vector3 at, size;
     Color tint;
   } buildings[] = {
-      {{-15, 7, 25}, {11, 14, 8}, Color(0.96f, 0.84f, 0.72f)},
-      {{0, 9.5f, 27}, {12, 19, 8}, Color(0.78f, 0.86f, 0.96f)},
-      {{15, 6, 25}, {10, 12, 8}, Color(0.95f, 0.94f, 0.88f)},
-      {{-30, 11, 30}, {12, 22, 10}, Color(0.86f, 0.8f, 0.9f)},
-      {{30, 8, 32}, {12, 16, 10}, Color(0.8f, 0.92f, 0.82f)},
+      // Sizes in whole bays of the facade (3 m), so that windows are never cut.
+      {{-15, 7.5f, 25}, {12, 15, 9}, Color(0.96f, 0.84f, 0.72f)},
+      {{0, 9, 27}, {12, 18, 9}, Color(0.78f, 0.86f, 0.96f)},
+      {{15, 6, 25}, {9, 12, 9}, Color(0.95f, 0.94f, 0.88f)},
+      {{-30, 10.5f, 30}, {12, 21, 12}, Color(0.86f, 0.8f, 0.9f)},
+      {{30, 7.5f, 32}, {12, 15, 12}, Color(0.8f, 0.92f, 0.82f)},
   };
   for (const auto& b : buildings) {
     auto wall = Surface("Facade", b.tint, "facade", 6, 0.85f);

@@ -24,9 +24,10 @@ class Material {
   std::string mainTexture;
   // Repeats of the texture across the mesh's UVs (or across textureWorldSize).
   Vector2 mainTextureScale = Vector2(1.0f, 1.0f);
-  // Above 0: the texture is projected from world space onto each face, one repeat per this
-  // many metres, so scaled boxes keep their windows the same size. Meshes without UVs are
-  // always projected (one repeat per metre when this is 0).
+  // Above 0: the texture is projected onto each face of the object's box, one repeat per
+  // this many metres from its corner, so scaled boxes keep their windows the same size and
+  // start them at their edges. Meshes without UVs are always projected (one repeat per metre
+  // when this is 0).
   float textureWorldSize = 0.0f;
   // 0 matte .. 1 mirror-like: the size of the sun's highlight and how much sky it reflects.
   float smoothness = 0.2f;
