@@ -321,7 +321,7 @@ TEST_F(FrameBuilderTest, BatchesCarryTheirMaterialsLook) {
       EXPECT_FLOAT_EQ(b.material.smoothness, 0.8f);
     } else if (m == road.get()) {
       EXPECT_EQ(b.material.textureScale, Vector2(1, 10));
-      // Mesh UVs where there are some, else one repeat per metre from world space.
+      // Mesh UVs where there are some, else projected at one repeat per metre.
       EXPECT_FLOAT_EQ(b.material.textureWorldSize, b.mesh == withUvs ? 0.f : 1.f);
     } else {
       EXPECT_TRUE(b.material.unlit);
