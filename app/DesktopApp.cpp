@@ -13,6 +13,7 @@
 #include "app/platform/FontAtlas.h"
 #include "app/platform/FrameBuilder.h"
 #include "app/platform/GlRenderDevice.h"
+#include "app/platform/GraphicsSettings.h"
 #include "app/platform/HelpOverlay.h"
 #include "app/platform/InputMapper.h"
 #include "app/platform/Png.h"
@@ -22,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 
 namespace sc::app {
@@ -73,7 +75,19 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
   InputMapper input;
   if (!StartGame(options, out)) return 1;
 
+  // The save store is open now: the graphics preset comes from it (or is chosen and saved).
+  std::string warning;
+  GraphicsQuality quality =
+      LoadGraphicsQuality(KeyValueStore::Current(), window->rendererName(),
+                          ParseGraphicsPreset(options.graphics), warning);
+  if (!warning.empty()) Log::Warning("graphics: " + warning);
+  quality.shadows.mapSize = std::min(quality.shadows.mapSize,
+                                     device->maxTextureSize() / std::max(quality.shadows.cascades, 1));
+  device->resolution(quality.resolutionScale, quality.msaaSamples);
+  Log::Info("graphics: " + Describe(quality));
+
   FrameBuilder frameBuilder;
+  frameBuilder.shadowSettings(quality.shadows);
   UiBuilder uiBuilder(font.get());
   HelpOverlay help;
   help.visible(options.showHelp);

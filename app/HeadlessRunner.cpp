@@ -63,6 +63,7 @@ const char* UsageText() {
          "  --mute              no sound\n"
          "  --no-vsync          do not wait for the display between frames\n"
          "  --show-help         start with the controls overlay shown (F1 toggles it)\n"
+         "  --graphics LEVEL    low, medium or high for this run (default: the saved setting)\n"
          "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10)\n"
          "  --save DIR          the save folder\n"
          "  --ads K=V,...       ad simulator settings (fill=0.5, online=0, ...)\n"
@@ -158,6 +159,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       o.randomState = seed;
+    } else if (a == "--graphics") {
+      if (!value(o.graphics)) return std::nullopt;
+      if (o.graphics != "low" && o.graphics != "medium" && o.graphics != "high") {
+        error = "--graphics needs low, medium or high, not '" + o.graphics + "'";
+        return std::nullopt;
+      }
     } else if (a == "--ads") {
       if (!value(o.adsSettings)) return std::nullopt;
     } else if (a == "--save") {

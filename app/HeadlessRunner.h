@@ -29,6 +29,8 @@ struct RunnerOptions {
   bool mute = false;
   bool vsync = true;
   bool showHelp = false;  // start with the controls overlay shown (F1 toggles it)
+  // "low", "medium" or "high" for this run, over the saved graphics preset; empty: the saved.
+  std::string graphics;
   // Taps the UI object of this name (the centre of its screen rectangle) at frame `tapFrame`,
   // through the same path a finger takes; scripts and tests use it.
   std::string tapObject;

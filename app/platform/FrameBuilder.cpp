@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/platform/Textures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -32,12 +33,19 @@ bool IsTransparent(const Material& m) { return m.color.a < 0.999f || m.shader ==
 
 Color Scale(const Color& c, float k) { return Color(c.r * k, c.g * k, c.b * k, c.a); }
 
+// How long a spark's streak is: the distance it moves in this many seconds.
+constexpr float kSparkStreakSeconds = 0.045f;
+// Casters further towards the sun than this from a cascade's box are left out, to keep depth
+// precision for the rest.
+constexpr float kMaxCasterReach = 400.f;
+
 }  // namespace
 
 FrameCamera FrameBuilder::MakeCamera(const Camera& camera, int width, int height) {
   FrameCamera c;
   const Transform* t = camera.transform();
   c.position = t->position();
+  c.orthographic = camera.orthographic;
   c.right = t->right();
   c.up = t->up();
   c.forward = t->forward();
@@ -54,6 +62,8 @@ FrameCamera FrameBuilder::MakeCamera(const Camera& camera, int width, int height
       height - static_cast<int>(std::lround(std::clamp(r.y, 0.f, 1.f) * height)) - c.viewportHeight;
 
   const float n = camera.nearClipPlane, f = std::max(camera.farClipPlane, n + 0.01f);
+  c.nearClip = n;
+  c.farClip = f;
   const float aspect = static_cast<float>(c.viewportWidth) / c.viewportHeight;
   Matrix4x4 p;
   if (camera.orthographic) {
@@ -115,25 +125,27 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
     frame.lighting.skyTop = frame.lighting.skyHorizon = frame.lighting.skyBottom =
         camera->backgroundColor;
   }
+  const Light* sun = RenderSettings::sun();
+  const bool shadows = shadowSettings_.cascades > 0 && sun && sun->shadows != LightShadows::None &&
+                       frame.lighting.lightIntensity > 0;
 
   const FrustumPlanes planes = GeometryUtility::CalculateFrustumPlanes(frame.camera.viewProjection);
   const uint32_t mask = camera->cullingMask;
   const Vector3 eye = frame.camera.position, forward = frame.camera.forward;
   items_.clear();
-  scratch_.clear();
-  meshes_.clear();
+  models_.clear();
+  owners_.clear();
+  casters_.clear();
   for (Renderer* r : RenderRegistry::renderers()) {
-    const MeshPtr* mesh = nullptr;
-    MeshPtr filterMesh;
+    MeshPtr mesh;
     if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      filterMesh = mr->mesh();
-      mesh = &filterMesh;
+      mesh = mr->mesh();
     } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-      mesh = &sr->sharedMesh;
+      mesh = sr->sharedMesh;
     } else {
       continue;  // lines and trails are drawn as effects
     }
-    if (!*mesh || (*mesh)->vertexCount() == 0) continue;
+    if (!mesh || mesh->vertexCount() == 0) continue;
     ++frame.renderersSeen;
     GameObject* obj = r->gameObject();
     if (!(mask & (1u << (obj->layer() & 31)))) {
@@ -144,29 +156,32 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
     const Bounds bounds = r->bounds();
     const bool visible = GeometryUtility::TestPlanesAABB(planes, bounds);
     r->isVisible(visible);
-    if (!visible) {
-      ++frame.renderersCulled;
-      continue;
-    }
-    const Matrix4x4 model = obj->transform()->localToWorldMatrix();
-    const float depth = Vector3::Dot(bounds.center - eye, forward);
-    const int subMeshes = std::max(1, (*mesh)->subMeshCount());
-    for (int s = 0; s < subMeshes; ++s) {
-      const Material* m = &DefaultMaterial();
-      if (!r->sharedMaterials.empty()) {
-        const MaterialPtr& chosen =
-            r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)];
-        if (chosen) m = chosen.get();
+    if (!visible) ++frame.renderersCulled;
+    const Material* first = r->sharedMaterials.empty() || !r->sharedMaterials.front()
+                                ? &DefaultMaterial()
+                                : r->sharedMaterials.front().get();
+    const bool casts = shadows && r->castShadows && !IsTransparent(*first);
+    if (!visible && !casts) continue;
+
+    const uint32_t object = static_cast<uint32_t>(models_.size());
+    models_.push_back(obj->transform()->localToWorldMatrix());
+    if (casts) casters_.push_back(Caster{mesh.get(), bounds, object});
+    if (visible) {
+      const float depth = Vector3::Dot(bounds.center - eye, forward);
+      const int subMeshes = std::max(1, mesh->subMeshCount());
+      const bool worldMapped = mesh->uv().empty();
+      for (int s = 0; s < subMeshes; ++s) {
+        const Material* m = &DefaultMaterial();
+        if (!r->sharedMaterials.empty()) {
+          const MaterialPtr& chosen =
+              r->sharedMaterials[std::min<size_t>(s, r->sharedMaterials.size() - 1)];
+          if (chosen) m = chosen.get();
+        }
+        items_.push_back(Item{m, mesh.get(), s, IsTransparent(*m), r->receiveShadows, worldMapped,
+                              depth, object});
       }
-      Color color = m->color;
-      color.r += m->emissionColor.r;
-      color.g += m->emissionColor.g;
-      color.b += m->emissionColor.b;
-      items_.push_back(Item{m, mesh->get(), s, IsTransparent(*m), depth,
-                            static_cast<uint32_t>(scratch_.size())});
-      scratch_.push_back(MeshInstance{model, color});
-      meshes_.push_back(*mesh);
     }
+    owners_.push_back(std::move(mesh));
   }
 
   // Opaque: grouped by material, then mesh, so that each group is one instanced draw.
@@ -181,29 +196,116 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
     if (x.transparent) return x.depth > y.depth;
     if (x.material != y.material) return x.material < y.material;
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
-    return x.subMesh < y.subMesh;
+    if (x.subMesh != y.subMesh) return x.subMesh < y.subMesh;
+    return x.receiveShadows < y.receiveShadows;
   });
   frame.instances.reserve(order.size());
+  const Item* previous = nullptr;
   for (uint32_t index : order) {
     const Item& item = items_[index];
-    MeshBatch* last = frame.batches.empty() ? nullptr : &frame.batches.back();
-    const bool same = last && last->mesh.get() == item.mesh && last->subMesh == item.subMesh &&
-                      last->transparent == item.transparent &&
-                      items_[order[frame.instances.size() - 1]].material == item.material;
+    const bool same =
+        previous && previous->mesh == item.mesh && previous->subMesh == item.subMesh &&
+        previous->transparent == item.transparent && previous->material == item.material &&
+        previous->receiveShadows == item.receiveShadows;
     if (!same) {
       MeshBatch b;
-      b.mesh = meshes_[index];
+      b.mesh = owners_[item.object];
       b.subMesh = item.subMesh;
       b.transparent = item.transparent;
       b.firstInstance = static_cast<uint32_t>(frame.instances.size());
       b.sortDepth = item.depth;
+      b.material = MakeBatchMaterial(item);
       frame.batches.push_back(std::move(b));
-      last = &frame.batches.back();
     }
-    frame.instances.push_back(scratch_[item.instance]);
-    ++last->instanceCount;
+    frame.instances.push_back(MeshInstance{models_[item.object], item.material->color});
+    ++frame.batches.back().instanceCount;
+    previous = &item;
+  }
+  if (frame.textureNames.size() != textureNames_.size()) frame.textureNames = textureNames_;
+  if (shadows) {
+    frame.shadows.soft = sun->shadows == LightShadows::Soft;
+    AddShadows(frame);
   }
   AddEffects(frame);
+}
+
+BatchMaterial FrameBuilder::MakeBatchMaterial(const Item& item) {
+  const Material& m = *item.material;
+  BatchMaterial b;
+  if (!m.mainTexture.empty()) {
+    auto [it, added] =
+        textureIds_.try_emplace(m.mainTexture, static_cast<int>(textureNames_.size()));
+    if (added) textureNames_.push_back(m.mainTexture);
+    b.texture = it->second;
+  }
+  b.textureWorldSize = m.textureWorldSize > 0 ? m.textureWorldSize : item.worldMapped ? 1.f : 0.f;
+  b.textureScale = m.mainTextureScale;
+  b.smoothness = std::clamp(m.smoothness, 0.f, 1.f);
+  b.emission = m.emissionColor;
+  b.unlit = m.shader == "Unlit";
+  b.receiveShadows = item.receiveShadows;
+  return b;
+}
+
+void FrameBuilder::AddShadows(RenderFrame& frame) {
+  FrameShadows& sh = frame.shadows;
+  const int count = std::clamp(shadowSettings_.cascades, 1, kMaxShadowCascades);
+  sh.cascadeCount = count;
+  sh.mapSize = std::max(shadowSettings_.mapSize, 16);
+  const auto splits = CascadeSplits(frame.camera, shadowSettings_);
+  float splitNear = frame.camera.nearClip;
+  std::array<float, kMaxShadowCascades> reach{};
+  for (int c = 0; c < count; ++c) {
+    sh.cascades[c] = FitCascade(frame.camera, frame.lighting.lightDirection, splitNear, splits[c],
+                                sh.mapSize, c, count);
+    splitNear = splits[c];
+    reach[c] = sh.cascades[c].zNear;
+  }
+
+  // A caster counts for a cascade when its box, seen along the light, overlaps the cascade's
+  // square and is not wholly behind the far side (where nothing it could shade lies).
+  shadowItems_.clear();
+  const Matrix4x4 lightView = sh.cascades[0].lightView;
+  for (const Caster& caster : casters_) {
+    const Bounds lb = detail::TransformBounds(caster.bounds, lightView);
+    const Vector3 lo = lb.min(), hi = lb.max();
+    bool any = false;
+    for (int c = 0; c < count; ++c) {
+      const ShadowCascade& cascade = sh.cascades[c];
+      if (hi.x < cascade.centre.x - cascade.radius || lo.x > cascade.centre.x + cascade.radius ||
+          hi.y < cascade.centre.y - cascade.radius || lo.y > cascade.centre.y + cascade.radius ||
+          lo.z > cascade.zFar || hi.z < cascade.zNear - kMaxCasterReach)
+        continue;
+      reach[c] = std::min(reach[c], lo.z);
+      shadowItems_.push_back(ShadowItem{c, caster.mesh, caster.object});
+      any = true;
+    }
+    if (any) ++sh.casters;
+  }
+  for (int c = 0; c < count; ++c) {
+    ShadowCascade& cascade = sh.cascades[c];
+    SetCascadeDepth(cascade, std::max(reach[c] - 0.5f, cascade.zNear - kMaxCasterReach),
+                    cascade.zFar, c, count);
+  }
+
+  std::sort(shadowItems_.begin(), shadowItems_.end(), [](const ShadowItem& a, const ShadowItem& b) {
+    if (a.cascade != b.cascade) return a.cascade < b.cascade;
+    return a.mesh < b.mesh;
+  });
+  sh.instances.reserve(shadowItems_.size());
+  for (size_t i = 0; i < shadowItems_.size(); ++i) {
+    const ShadowItem& item = shadowItems_[i];
+    if (i == 0 || item.cascade != shadowItems_[i - 1].cascade ||
+        item.mesh != shadowItems_[i - 1].mesh) {
+      ShadowBatch b;
+      b.mesh = owners_[item.object];
+      b.cascade = item.cascade;
+      b.firstInstance = static_cast<uint32_t>(sh.instances.size());
+      sh.batches.push_back(std::move(b));
+    }
+    sh.instances.push_back(models_[item.object]);
+    ++sh.batches.back().instanceCount;
+  }
 }
 
 void FrameBuilder::AddRibbon(RenderFrame& frame, const std::vector<Vector3>& points,
@@ -233,54 +335,88 @@ void FrameBuilder::AddRibbon(RenderFrame& frame, const std::vector<Vector3>& poi
   }
 }
 
+void FrameBuilder::AddParticles(RenderFrame& frame, const ParticleSystem& ps) {
+  const Vector3 right = frame.camera.right, up = frame.camera.up, eye = frame.camera.position;
+  const SpriteRect rect = ParticleSpriteRect(ps.sprite);
+  const float glow = ps.additive() ? 1.f : 0.f;
+  const bool streak = ps.sprite == ParticleSprite::Spark;
+  auto& e = frame.effects;
+  for (const Particle& p : ps.particles()) {
+    const float h = p.size * 0.5f;
+    Vector3 r = right * h, u = up * h;
+    if (streak) {
+      // Stretched along the motion as seen from the eye, the head leading.
+      const Vector3 view = (eye - p.position).normalized();
+      const Vector3 across = p.velocity - view * Vector3::Dot(p.velocity, view);
+      const float speed = across.magnitude();
+      if (speed > 1e-3f) {
+        const Vector3 axis = across / speed;
+        u = axis * (h + speed * kSparkStreakSeconds * 0.5f);
+        r = Vector3::Cross(axis, view).normalized() * (h * 0.6f);
+      }
+    }
+    const Color32 c(p.color);
+    e.push_back({p.position - r - u, c, rect.u0, rect.v0, glow});
+    e.push_back({p.position + r - u, c, rect.u1, rect.v0, glow});
+    e.push_back({p.position + r + u, c, rect.u1, rect.v1, glow});
+    e.push_back({p.position - r - u, c, rect.u0, rect.v0, glow});
+    e.push_back({p.position + r + u, c, rect.u1, rect.v1, glow});
+    e.push_back({p.position - r + u, c, rect.u0, rect.v1, glow});
+  }
+}
+
 void FrameBuilder::AddEffects(RenderFrame& frame) {
-  const Vector3 right = frame.camera.right, up = frame.camera.up;
-  for (ParticleSystem* ps : RenderRegistry::particleSystems()) {
-    for (const Particle& p : ps->particles()) {
-      const float h = p.size * 0.5f;
-      const Vector3 r = right * h, u = up * h;
-      const Color32 c(p.color);
-      auto& e = frame.effects;
-      e.push_back({p.position - r - u, c, 0, 0});
-      e.push_back({p.position + r - u, c, 1, 0});
-      e.push_back({p.position + r + u, c, 1, 1});
-      e.push_back({p.position - r - u, c, 0, 0});
-      e.push_back({p.position + r + u, c, 1, 1});
-      e.push_back({p.position - r + u, c, 0, 1});
+  // Emitters, lines and trails blend over each other far to near (within one, in its order).
+  const Vector3 eye = frame.camera.position, forward = frame.camera.forward;
+  auto depth = [&](const Vector3& p) { return Vector3::Dot(p - eye, forward); };
+  effectSources_.clear();
+  for (ParticleSystem* ps : RenderRegistry::particleSystems())
+    if (ps->particleCount() > 0)
+      effectSources_.push_back({depth(ps->transform()->position()), 0, ps});
+  for (LineRenderer* line : RenderRegistry::lineRenderers())
+    if (line->positionCount() >= 2)
+      effectSources_.push_back({depth(line->bounds().center), 1, line});
+  for (TrailRenderer* trail : RenderRegistry::trailRenderers())
+    if (!trail->points().empty())
+      effectSources_.push_back({depth(trail->transform()->position()), 2, trail});
+  std::stable_sort(effectSources_.begin(), effectSources_.end(),
+                   [](const EffectSource& a, const EffectSource& b) { return a.depth > b.depth; });
+
+  for (const EffectSource& source : effectSources_) {
+    if (source.kind == 0) {
+      AddParticles(frame, *static_cast<const ParticleSystem*>(source.source));
+    } else if (source.kind == 1) {
+      const auto* line = static_cast<const LineRenderer*>(source.source);
+      const int n = line->positionCount();
+      points_.clear();
+      widths_.clear();
+      colors_.clear();
+      const int count = line->loop ? n + 1 : n;
+      for (int i = 0; i < count; ++i) {
+        const float t = count > 1 ? static_cast<float>(i) / (count - 1) : 0.f;
+        points_.push_back(line->GetWorldPosition(i % n));
+        widths_.push_back(line->startWidth + (line->endWidth - line->startWidth) * t);
+        colors_.push_back(Color::Lerp(line->startColor, line->endColor, t));
+      }
+      AddRibbon(frame, points_, widths_, colors_);
+    } else {
+      const auto* trail = static_cast<const TrailRenderer*>(source.source);
+      const auto& recorded = trail->points();
+      points_.clear();
+      widths_.clear();
+      colors_.clear();
+      for (const TrailPoint& p : recorded) points_.push_back(p.position);
+      const Vector3 head = trail->transform()->position();
+      if ((head - points_.back()).sqrMagnitude() > 1e-8f) points_.push_back(head);
+      const size_t count = points_.size();
+      for (size_t i = 0; i < count; ++i) {
+        // 0 at the oldest point, 1 at the object.
+        const float t = count > 1 ? static_cast<float>(i) / (count - 1) : 1.f;
+        widths_.push_back(trail->endWidth + (trail->startWidth - trail->endWidth) * t);
+        colors_.push_back(Color::Lerp(trail->endColor, trail->startColor, t));
+      }
+      AddRibbon(frame, points_, widths_, colors_);
     }
-  }
-  for (LineRenderer* line : RenderRegistry::lineRenderers()) {
-    const int n = line->positionCount();
-    if (n < 2) continue;
-    points_.clear();
-    widths_.clear();
-    colors_.clear();
-    const int count = line->loop ? n + 1 : n;
-    for (int i = 0; i < count; ++i) {
-      const float t = count > 1 ? static_cast<float>(i) / (count - 1) : 0.f;
-      points_.push_back(line->GetWorldPosition(i % n));
-      widths_.push_back(line->startWidth + (line->endWidth - line->startWidth) * t);
-      colors_.push_back(Color::Lerp(line->startColor, line->endColor, t));
-    }
-    AddRibbon(frame, points_, widths_, colors_);
-  }
-  for (TrailRenderer* trail : RenderRegistry::trailRenderers()) {
-    const auto& recorded = trail->points();
-    if (recorded.empty()) continue;
-    points_.clear();
-    widths_.clear();
-    colors_.clear();
-    for (const TrailPoint& p : recorded) points_.push_back(p.position);
-    const Vector3 head = trail->transform()->position();
-    if ((head - points_.back()).sqrMagnitude() > 1e-8f) points_.push_back(head);
-    const size_t count = points_.size();
-    for (size_t i = 0; i < count; ++i) {
-      // 0 at the oldest point, 1 at the object.
-      const float t = count > 1 ? static_cast<float>(i) / (count - 1) : 1.f;
-      widths_.push_back(trail->endWidth + (trail->startWidth - trail->endWidth) * t);
-      colors_.push_back(Color::Lerp(trail->endColor, trail->startColor, t));
-    }
-    AddRibbon(frame, points_, widths_, colors_);
   }
 }
 

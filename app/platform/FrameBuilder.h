@@ -1,17 +1,22 @@
 #pragma once
 // Builds a RenderFrame from the engine's render data: the main camera (whose pose the camera
 // brain writes), the sun and sky settings, every enabled mesh renderer culled against the
-// camera frustum and grouped into instanced batches by material and mesh, and particles,
-// lines and trails as camera-facing geometry. Plain CPU work with no GL, so it is measured on
-// its own (benchmark Render/Submit).
+// camera frustum and grouped into instanced batches by material and mesh, the sun's shadow
+// cascades with their casters grouped by mesh, and particles, lines and trails as
+// camera-facing geometry. Plain CPU work with no GL, so it is measured on its own (benchmarks
+// Render/Submit and Render/CityFrame).
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/platform/RenderFrame.h"
+#include "app/platform/ShadowFit.h"
 
 namespace sc {
 class Camera;
 class Material;
+class ParticleSystem;
 }  // namespace sc
 
 namespace sc::app {
@@ -25,24 +30,54 @@ class FrameBuilder {
   // space (-w..w on every axis).
   static FrameCamera MakeCamera(const Camera& camera, int width, int height);
 
+  // Shadow cascades to fit (cascades 0: none). Default: two of 2048 texels over 80 m.
+  const ShadowSettings& shadowSettings() const { return shadowSettings_; }
+  void shadowSettings(const ShadowSettings& value) { shadowSettings_ = value; }
+
  private:
   struct Item {
     const Material* material;
     const Mesh* mesh;
     int subMesh;
     bool transparent;
+    bool receiveShadows;
+    bool worldMapped;  // the mesh has no UVs
     float depth;
-    uint32_t instance;  // into scratch_
+    uint32_t object;  // into models_ and owners_
+  };
+  struct Caster {
+    const Mesh* mesh;
+    Bounds bounds;
+    uint32_t object;
+  };
+  struct ShadowItem {
+    int cascade;
+    const Mesh* mesh;
+    uint32_t object;
   };
   void AddLights(RenderFrame& frame);
+  void AddShadows(RenderFrame& frame);
   void AddEffects(RenderFrame& frame);
+  void AddParticles(RenderFrame& frame, const ParticleSystem& system);
   void AddRibbon(RenderFrame& frame, const std::vector<Vector3>& points,
                  const std::vector<float>& widths, const std::vector<Color>& colors);
+  BatchMaterial MakeBatchMaterial(const Item& item);
 
+  ShadowSettings shadowSettings_;
   std::vector<Item> items_;
   std::vector<uint32_t> order_;
-  std::vector<MeshInstance> scratch_;
-  std::vector<std::shared_ptr<const Mesh>> meshes_;  // owners, parallel to items_
+  std::vector<Matrix4x4> models_;
+  std::vector<std::shared_ptr<const Mesh>> owners_;  // parallel to models_
+  std::vector<Caster> casters_;
+  std::vector<ShadowItem> shadowItems_;
+  std::unordered_map<std::string, int> textureIds_;
+  std::vector<std::string> textureNames_;
+  struct EffectSource {
+    float depth;
+    int kind;  // 0 particles, 1 line, 2 trail
+    const void* source;
+  };
+  std::vector<EffectSource> effectSources_;
   std::vector<Vector3> points_;
   std::vector<float> widths_;
   std::vector<Color> colors_;

@@ -10,6 +10,7 @@ void ExtractMesh(const Mesh& mesh, MeshData& out) {
   const auto& positions = mesh.vertices();
   const auto& normals = mesh.normals();
   const auto& colors = mesh.colors();
+  const auto& uvs = mesh.uv();
   const size_t n = positions.size();
   out.vertices.resize(n);
   out.indices.clear();
@@ -17,10 +18,12 @@ void ExtractMesh(const Mesh& mesh, MeshData& out) {
   out.subMeshCount.clear();
   const bool hasNormals = normals.size() == n;
   const bool hasColors = colors.size() == n;
+  const bool hasUvs = uvs.size() == n;
   for (size_t i = 0; i < n; ++i) {
     out.vertices[i].position = positions[i];
     out.vertices[i].normal = hasNormals ? normals[i] : Vector3::zero();
     out.vertices[i].color = hasColors ? Color32(colors[i]) : Color32(255, 255, 255, 255);
+    out.vertices[i].uv = hasUvs ? uvs[i] : Vector2(0, 0);
   }
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     const std::vector<int>& tris = mesh.GetTriangles(s);

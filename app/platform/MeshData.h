@@ -16,6 +16,7 @@ struct MeshVertex {
   Vector3 position;
   Vector3 normal;
   Color32 color;
+  Vector2 uv;
 };
 
 struct MeshData {
@@ -25,7 +26,7 @@ struct MeshData {
 };
 
 // Fills `out` from `mesh`: missing normals become averaged face normals, missing colours
-// white; triangles that index past the vertices are dropped.
+// white, missing UVs zero; triangles that index past the vertices are dropped.
 void ExtractMesh(const Mesh& mesh, MeshData& out);
 // Bumped whenever the mesh's contents change (sliced meshes change while the game runs).
 uint64_t MeshVersion(const Mesh& mesh);

@@ -6,6 +6,9 @@
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
 
 namespace sc::app {
 
@@ -30,6 +33,24 @@ bool WritePng(const std::filesystem::path& file, int width, int height,
     std::filesystem::remove(partial, ec);
     return false;
   }
+  return true;
+}
+
+bool ReadPng(const std::filesystem::path& file, int& width, int& height, std::vector<uint8_t>& rgba,
+             std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "no image file " + file.string();
+    return false;
+  }
+  int channels = 0;
+  unsigned char* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+  if (!data) {
+    error = "cannot read " + file.string() + " as PNG: " + stbi_failure_reason();
+    return false;
+  }
+  rgba.assign(data, data + static_cast<size_t>(width) * height * 4);
+  stbi_image_free(data);
   return true;
 }
 

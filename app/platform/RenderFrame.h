@@ -2,8 +2,10 @@
 // What one frame draws, built on the CPU (FrameBuilder, UiBuilder) and handed to a
 // RenderDevice. Plain data: no GL and no engine objects beyond the mesh each batch points at,
 // so building a frame can be measured without a window.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -20,6 +22,8 @@ struct FrameCamera {
   Matrix4x4 viewProjection;
   Vector3 position;
   Vector3 right, up, forward;
+  float nearClip = 0.3f, farClip = 1000.f;
+  bool orthographic = false;
   int viewportX = 0, viewportY = 0, viewportWidth = 0, viewportHeight = 0;  // pixels
 };
 
@@ -44,6 +48,20 @@ struct MeshInstance {
   Color color;
 };
 
+// How a batch's surface is shaded: everything of its material but the colour, which is per
+// instance.
+struct BatchMaterial {
+  int texture = -1;  // into RenderFrame::textureNames; -1: untextured
+  // Above 0: the texture is projected onto the object's box, one repeat per this many metres;
+  // 0: the mesh's UVs.
+  float textureWorldSize = 0;
+  Vector2 textureScale{1, 1};
+  float smoothness = 0.2f;
+  Color emission = Color::black();
+  bool unlit = false;
+  bool receiveShadows = true;
+};
+
 // Instances [firstInstance, firstInstance + instanceCount) of `mesh`'s sub-mesh `subMesh`.
 struct MeshBatch {
   std::shared_ptr<const Mesh> mesh;
@@ -52,14 +70,57 @@ struct MeshBatch {
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
   float sortDepth = 0;  // transparent batches draw far to near
+  BatchMaterial material;
 };
 
-// Camera-facing particle quads and line/trail ribbons, already in world space; uv (0..1) lets
-// the shader round off particles; ribbons use uv.x < 0 to mean "no rounding".
+inline constexpr int kMaxShadowCascades = 3;
+
+// One square of the sun's shadow map: an orthographic box along the light around a slice of
+// the camera's view. The shadow map holds the cascades side by side, cascade i in the i-th
+// square from the left.
+struct ShadowCascade {
+  Matrix4x4 lightView;                // world -> light space: +Z along the light, no translation
+  Matrix4x4 viewProjection;           // world -> the cascade's clip space (-1..1 on every axis)
+  Matrix4x4 sampling;                 // world -> (u, v) in the whole shadow map and depth, all 0..1
+  Vector2 centre;                     // light-space x, y of the box's middle, on the texel grid
+  float radius = 0;                   // half the box's side, metres
+  float zNear = 0, zFar = 0;          // light-space depth range, metres
+  float splitNear = 0, splitFar = 0;  // camera view depths it shades
+  float texelSize = 0;                // metres per shadow texel
+};
+
+// The depth-only draws that fill one cascade's square.
+struct ShadowBatch {
+  std::shared_ptr<const Mesh> mesh;
+  int cascade = 0;
+  uint32_t firstInstance = 0;  // into FrameShadows::instances
+  uint32_t instanceCount = 0;
+};
+
+struct FrameShadows {
+  int cascadeCount = 0;  // 0: no shadows this frame
+  int mapSize = 0;       // texels per side of each cascade's square
+  bool soft = true;      // filtered edges (else one hardware-filtered tap)
+  std::array<ShadowCascade, kMaxShadowCascades> cascades;
+  std::vector<Matrix4x4> instances;
+  std::vector<ShadowBatch> batches;  // by cascade, then mesh
+  uint32_t casters = 0;              // renderers drawn into at least one cascade
+  void Clear() {
+    cascadeCount = 0;
+    instances.clear();
+    batches.clear();
+    casters = 0;
+  }
+};
+
+// Camera-facing particle quads and line/trail ribbons, already in world space. Particles
+// carry their sprite's place in the particle atlas as uv; ribbons use u < 0 to mean "solid".
+// glow 0 blends by alpha, 1 adds light (values between mix the two).
 struct EffectVertex {
   Vector3 position;
   Color32 color;
   float u = 0, v = 0;
+  float glow = 0;
 };
 
 struct RenderFrame {
@@ -69,7 +130,11 @@ struct RenderFrame {
   FrameLighting lighting;
   std::vector<MeshInstance> instances;
   std::vector<MeshBatch> batches;     // opaque first, then transparent far to near
-  std::vector<EffectVertex> effects;  // triangles, 3 per face
+  std::vector<EffectVertex> effects;  // triangles, 3 per face, far to near by emitter
+  FrameShadows shadows;
+  // Texture names the batches refer to by index. Kept across frames (an index keeps its name),
+  // growing as new textures appear.
+  std::vector<std::string> textureNames;
   // Counters for the log and the benchmark.
   uint32_t renderersSeen = 0, renderersCulled = 0;
   void Clear() {
@@ -77,6 +142,7 @@ struct RenderFrame {
     instances.clear();
     batches.clear();
     effects.clear();
+    shadows.Clear();
     renderersSeen = renderersCulled = 0;
   }
 };

@@ -10,6 +10,7 @@
 
 #include "content/demo/DemoParts.h"
 #include "content/demo/PlaygroundScene.h"
+#include "content/demo/RenderGallery.h"
 #include "content/demo/ShapesScene.h"
 #include "content/demo/SkinGallery.h"
 #include "engine/core/Behaviour.h"
@@ -182,6 +183,7 @@ void RegisterDemoScenes() {
   RegisterPlayground();
   RegisterShapesScene();
   RegisterSkinGallery();
+  RegisterRenderGallery();
 }
 
 }  // namespace sc::content

@@ -30,7 +30,8 @@ class Light : public Behaviour {
   float intensity = 1.0f;
   float range = 10.0f;      // point and spot lights
   float spotAngle = 30.0f;  // degrees, spot lights
-  LightShadows shadows = LightShadows::None;
+  // The sun casts soft shadows unless told otherwise; other lights cast none (yet).
+  LightShadows shadows = LightShadows::Soft;
 
   static void Reflect(Reflector<Light>& r);
 

@@ -37,6 +37,8 @@ void ParticleSystem::Reflect(Reflector<ParticleSystem>& r) {
       .Field("endColor", &P::endColor)
       .Field("endSizeMultiplier", &P::endSizeMultiplier)
       .Field("randomInitState", &P::randomInitState)
+      .Field("sprite", &P::sprite)
+      .Field("blend", &P::blend)
       // Messages carry whether the children play / clear too.
       .Method("Play", &P::Play)
       .Method("Clear", &P::Clear);
@@ -102,6 +104,11 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
   for (const ParticleSystem* p : GetComponentsInChildren<ParticleSystem>(true))
     if (p->playing_ || !p->particles_.empty()) return true;
   return false;
+}
+
+bool ParticleSystem::additive() const {
+  if (blend != ParticleBlend::Auto) return blend == ParticleBlend::Additive;
+  return sprite == ParticleSprite::Spark || sprite == ParticleSprite::Fire;
 }
 
 void ParticleSystem::Emit(int count) {

@@ -28,6 +28,12 @@ struct Particle {
 
 enum class ParticleSystemShape { Cone, Sphere, Point };
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
+// The picture each particle shows: a plain soft disc, a puff of smoke, a spark (stretched
+// along its motion), a tongue of flame or a faint grain of dust.
+enum class ParticleSprite { Round, Smoke, Spark, Fire, Dust };
+// How particles mix with what is behind them: Auto adds light for sparks and fire and blends
+// by alpha for the rest.
+enum class ParticleBlend { Auto, Alpha, Additive };
 
 template <>
 struct EnumNames<ParticleSystemShape> {
@@ -35,6 +41,22 @@ struct EnumNames<ParticleSystemShape> {
       {ParticleSystemShape::Cone, "Cone"},
       {ParticleSystemShape::Sphere, "Sphere"},
       {ParticleSystemShape::Point, "Point"}};
+};
+template <>
+struct EnumNames<ParticleSprite> {
+  static constexpr std::pair<ParticleSprite, const char*> values[] = {
+      {ParticleSprite::Round, "Round"},
+      {ParticleSprite::Smoke, "Smoke"},
+      {ParticleSprite::Spark, "Spark"},
+      {ParticleSprite::Fire, "Fire"},
+      {ParticleSprite::Dust, "Dust"}};
+};
+template <>
+struct EnumNames<ParticleBlend> {
+  static constexpr std::pair<ParticleBlend, const char*> values[] = {
+      {ParticleBlend::Auto, "Auto"},
+      {ParticleBlend::Alpha, "Alpha"},
+      {ParticleBlend::Additive, "Additive"}};
 };
 
 class ParticleSystem : public Behaviour {
@@ -65,6 +87,8 @@ class ParticleSystem : public Behaviour {
   Color endColor = Color(1.0f, 1.0f, 1.0f, 0.0f);
   float endSizeMultiplier = 1.0f;
   uint32_t randomInitState = 1;
+  ParticleSprite sprite = ParticleSprite::Round;
+  ParticleBlend blend = ParticleBlend::Auto;
 
   static void Reflect(Reflector<ParticleSystem>& r);
 
@@ -81,6 +105,8 @@ class ParticleSystem : public Behaviour {
   bool isEmitting() const { return emitting_ && !paused_; }
   bool isStopped() const { return !playing_ && particles_.empty(); }
   bool IsAlive(bool withChildren = true) const;
+  // Whether the particles add light (blend, with Auto resolved by the sprite).
+  bool additive() const;
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
   // Seconds into the current cycle (after the start delay).

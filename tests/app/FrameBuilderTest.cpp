@@ -2,14 +2,17 @@
 
 #include "app/platform/FrameBuilder.h"
 #include "app/platform/NullRenderDevice.h"
+#include "app/platform/Textures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sc::app {
@@ -187,6 +190,211 @@ TEST_F(FrameBuilderTest, MeshesUploadOnceAndAgainOnlyWhenTheyChange) {
   builder_.Build(frame, 1280, 720);
   device.Draw(frame, ui, nullptr);
   EXPECT_EQ(device.meshUploads(), 3u);
+}
+
+// A sun straight overhead: a caster's shadow lies right under it.
+Light* AddSun(LightShadows shadows = LightShadows::Soft) {
+  GameObject* obj = GameObject::Create("Sun");
+  obj->transform()->rotation(Quaternion::Euler(90, 0, 0));
+  auto* sun = obj->AddComponent<Light>();
+  sun->shadows = shadows;
+  return sun;
+}
+
+uint32_t ShadowInstancesOf(const RenderFrame& frame, const Mesh* mesh) {
+  uint32_t n = 0;
+  for (const ShadowBatch& b : frame.shadows.batches)
+    if (b.mesh.get() == mesh) n += b.instanceCount;
+  return n;
+}
+
+TEST_F(FrameBuilderTest, ShadowsComeFromOpaqueCastersNearTheViewEvenOutOfIt) {
+  AddSun();
+  auto solid = std::make_shared<Material>("Solid");
+  auto glass = std::make_shared<Material>("Glass", Color(1, 1, 1, 0.4f));
+  auto seen = Triangle(), overhead = Triangle(), optedOut = Triangle(), clear = Triangle(),
+       farAway = Triangle();
+  Add(seen, solid, {0, 0, 10});
+  // Above the top of the view, its shadow falls into it.
+  MeshRenderer* above = Add(overhead, solid, {0, 30, 10});
+  Add(optedOut, solid, {1, 0, 10})->castShadows = false;
+  Add(clear, glass, {-1, 0, 10});
+  Add(farAway, solid, {900, 0, 10});
+
+  RenderFrame frame = Build();
+  EXPECT_FALSE(above->isVisible());
+  ASSERT_EQ(frame.shadows.cascadeCount, builder_.shadowSettings().cascades);
+  EXPECT_GT(ShadowInstancesOf(frame, seen.get()), 0u);
+  EXPECT_GT(ShadowInstancesOf(frame, overhead.get()), 0u) << "out of view but casting into it";
+  EXPECT_EQ(ShadowInstancesOf(frame, optedOut.get()), 0u);
+  EXPECT_EQ(ShadowInstancesOf(frame, clear.get()), 0u) << "see-through things cast no shadow";
+  EXPECT_EQ(ShadowInstancesOf(frame, farAway.get()), 0u);
+  EXPECT_EQ(frame.shadows.casters, 2u);
+
+  // Every caster lies within its cascade's depth range: the range reaches up to the one
+  // overhead.
+  for (const ShadowBatch& b : frame.shadows.batches) {
+    const ShadowCascade& c = frame.shadows.cascades[b.cascade];
+    for (uint32_t i = b.firstInstance; i < b.firstInstance + b.instanceCount; ++i) {
+      const Vector3 p = frame.shadows.instances[i].GetPosition();
+      const Vector4 clip = c.viewProjection * Vector4(p.x, p.y, p.z, 1);
+      EXPECT_GE(clip.z, -1.f) << p;
+      EXPECT_LE(clip.z, 1.f) << p;
+    }
+  }
+}
+
+TEST_F(FrameBuilderTest, CastersShareOneDepthDrawPerMeshAndCascade) {
+  AddSun();
+  auto a = std::make_shared<Material>("A", Color::red());
+  auto b = std::make_shared<Material>("B", Color::blue());
+  auto mesh = Triangle();
+  for (int i = 0; i < 6; ++i) Add(mesh, i % 2 ? a : b, {float(i) - 3, 0, 6});
+  RenderFrame frame = Build();
+  EXPECT_EQ(frame.batches.size(), 2u) << "two materials";
+  int previous = -1;
+  for (const ShadowBatch& s : frame.shadows.batches) {
+    EXPECT_GT(s.cascade, previous) << "one batch per cascade, in cascade order";
+    previous = s.cascade;
+    EXPECT_EQ(s.instanceCount, 6u);
+  }
+  EXPECT_FALSE(frame.shadows.batches.empty());
+}
+
+TEST_F(FrameBuilderTest, NoShadowsWithoutAShadowCastingSunOrWhenTurnedOff) {
+  auto m = std::make_shared<Material>("M");
+  Add(Triangle(), m, {0, 0, 10});
+  EXPECT_EQ(Build().shadows.cascadeCount, 0) << "no sun";
+
+  Light* sun = AddSun(LightShadows::None);
+  EXPECT_EQ(Build().shadows.cascadeCount, 0) << "the sun casts none";
+
+  sun->shadows = LightShadows::Hard;
+  RenderFrame frame = Build();
+  EXPECT_GT(frame.shadows.cascadeCount, 0);
+  EXPECT_FALSE(frame.shadows.soft);
+
+  ShadowSettings off;
+  off.cascades = 0;
+  builder_.shadowSettings(off);
+  frame = Build();
+  EXPECT_EQ(frame.shadows.cascadeCount, 0) << "the low preset";
+  EXPECT_TRUE(frame.shadows.batches.empty());
+}
+
+TEST_F(FrameBuilderTest, BatchesCarryTheirMaterialsLook) {
+  auto facade = std::make_shared<Material>("Facade");
+  facade->mainTexture = "facade";
+  facade->textureWorldSize = 6;
+  facade->smoothness = 0.8f;
+  auto road = std::make_shared<Material>("Road");
+  road->mainTexture = "asphalt";
+  road->mainTextureScale = Vector2(1, 10);
+  auto lamp = std::make_shared<Material>("Lamp");
+  lamp->emissionColor = Color(1, 0.8f, 0.4f);
+  lamp->shader = "Unlit";
+
+  auto withUvs = Triangle();
+  withUvs->uv({Vector2{0, 0}, Vector2{0.5f, 1}, Vector2{1, 0}});
+  auto noUvs = Triangle();
+  Add(noUvs, facade, {0, 0, 10});
+  Add(withUvs, road, {1, 0, 10});
+  Add(withUvs, facade, {2, 0, 10});
+  Add(noUvs, lamp, {3, 0, 10})->receiveShadows = false;
+  Add(noUvs, road, {4, 0, 10});
+  Add(noUvs, road, {5, 0, 10})->receiveShadows = false;
+
+  RenderFrame frame = Build();
+  ASSERT_EQ(frame.batches.size(), 6u) << "the two roads on one mesh split by receiving shadows";
+  auto texture = [&](const MeshBatch& b) {
+    return b.material.texture < 0 ? std::string() : frame.textureNames[b.material.texture];
+  };
+  for (const MeshBatch& b : frame.batches) {
+    const Material* m = nullptr;
+    for (const auto& candidate : {facade, road, lamp})
+      if (frame.instances[b.firstInstance].color == candidate->color &&
+          texture(b) == candidate->mainTexture)
+        m = candidate.get();
+    ASSERT_NE(m, nullptr);
+    if (m == facade.get()) {
+      EXPECT_FLOAT_EQ(b.material.textureWorldSize, 6) << "projected at the material's size";
+      EXPECT_FLOAT_EQ(b.material.smoothness, 0.8f);
+    } else if (m == road.get()) {
+      EXPECT_EQ(b.material.textureScale, Vector2(1, 10));
+      // Mesh UVs where there are some, else projected at one repeat per metre.
+      EXPECT_FLOAT_EQ(b.material.textureWorldSize, b.mesh == withUvs ? 0.f : 1.f);
+    } else {
+      EXPECT_TRUE(b.material.unlit);
+      EXPECT_EQ(b.material.emission, lamp->emissionColor);
+      EXPECT_FALSE(b.material.receiveShadows);
+      EXPECT_EQ(b.material.texture, -1);
+    }
+  }
+
+  // Texture numbers stay put from frame to frame.
+  const std::vector<std::string> names = frame.textureNames;
+  frame = Build();
+  EXPECT_EQ(frame.textureNames, names);
+  EXPECT_EQ(names.size(), 2u);
+}
+
+TEST_F(FrameBuilderTest, ParticlesShowTheirSpriteAndSparksAddLightAndStreak) {
+  auto emitter = [](const char* name, Vector3 at, ParticleSprite sprite) {
+    GameObject* obj = GameObject::Create(name);
+    obj->transform()->position(at);
+    auto* ps = obj->AddComponent<ParticleSystem>();
+    ps->sprite = sprite;
+    ps->rateOverTime = 0;
+    ps->startSpeed = 0;
+    ps->startSize = 0.5f;
+    return ps;
+  };
+  ParticleSystem* smoke = emitter("Smoke", {0, 0, 8}, ParticleSprite::Smoke);
+  ParticleSystem* sparks = emitter("Sparks", {0, 0, 20}, ParticleSprite::Spark);
+  smoke->Emit(2);
+  sparks->startSpeed = 10;
+  sparks->shapeAngle = 0;
+  sparks->transform()->rotation(Quaternion::Euler(0, 90, 0));  // flying right, across the view
+  sparks->Emit(1);
+
+  RenderFrame frame = Build();
+  ASSERT_EQ(frame.effects.size(), 3u * 6);
+  // The far emitter first: blending runs far to near.
+  const SpriteRect spark = ParticleSpriteRect(ParticleSprite::Spark);
+  const SpriteRect puff = ParticleSpriteRect(ParticleSprite::Smoke);
+  for (int i = 0; i < 6; ++i) {
+    const EffectVertex& v = frame.effects[i];
+    EXPECT_FLOAT_EQ(v.glow, 1) << "sparks add light";
+    EXPECT_TRUE(v.u == spark.u0 || v.u == spark.u1);
+    EXPECT_TRUE(v.v == spark.v0 || v.v == spark.v1);
+  }
+  for (size_t i = 6; i < frame.effects.size(); ++i) {
+    const EffectVertex& v = frame.effects[i];
+    EXPECT_FLOAT_EQ(v.glow, 0) << "smoke blends";
+    EXPECT_TRUE(v.u == puff.u0 || v.u == puff.u1);
+  }
+  // The spark is drawn longer along its motion (x) than across it.
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (int i = 0; i < 6; ++i) {
+    minX = std::min(minX, frame.effects[i].position.x);
+    maxX = std::max(maxX, frame.effects[i].position.x);
+    minY = std::min(minY, frame.effects[i].position.y);
+    maxY = std::max(maxY, frame.effects[i].position.y);
+  }
+  EXPECT_GT(maxX - minX, 2 * (maxY - minY));
+}
+
+TEST_F(FrameBuilderTest, TheNullDeviceCountsDepthDrawsAndTriangles) {
+  AddSun();
+  auto m = std::make_shared<Material>("M");
+  auto mesh = Triangle();
+  for (int i = 0; i < 4; ++i) Add(mesh, m, {float(i), 0, 10});
+  NullRenderDevice device;
+  RenderFrame frame = Build();
+  device.Draw(frame, UiFrame(), nullptr);
+  EXPECT_EQ(device.triangles(), 4u);
+  EXPECT_EQ(device.shadowTriangles(), 4u * frame.shadows.batches.size());
+  EXPECT_EQ(device.drawCalls(), 1 + frame.batches.size() + frame.shadows.batches.size());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
@@ -126,6 +127,38 @@ TEST_F(ParticleSystemTest, PauseFreezesAndTimeScaleZeroFreezes) {
   p->useUnscaledTime = true;
   Frames(1, 0.1);
   EXPECT_GT(p->particleCount(), n);
+}
+
+TEST_F(ParticleSystemTest, SparksAndFireAddLightUnlessTheBlendSaysOtherwise) {
+  ParticleSystem* p = Make("fx");
+  EXPECT_EQ(p->sprite, ParticleSprite::Round) << "today's soft discs by default";
+  struct Case {
+    ParticleSprite sprite;
+    ParticleBlend blend;
+    bool additive;
+  };
+  const Case cases[] = {
+      {ParticleSprite::Round, ParticleBlend::Auto, false},
+      {ParticleSprite::Smoke, ParticleBlend::Auto, false},
+      {ParticleSprite::Dust, ParticleBlend::Auto, false},
+      {ParticleSprite::Spark, ParticleBlend::Auto, true},
+      {ParticleSprite::Fire, ParticleBlend::Auto, true},
+      {ParticleSprite::Fire, ParticleBlend::Alpha, false},
+      {ParticleSprite::Smoke, ParticleBlend::Additive, true},
+  };
+  for (const Case& c : cases) {
+    p->sprite = c.sprite;
+    p->blend = c.blend;
+    EXPECT_EQ(p->additive(), c.additive)
+        << static_cast<int>(c.sprite) << " / " << static_cast<int>(c.blend);
+  }
+
+  // The look travels with a copy.
+  p->sprite = ParticleSprite::Spark;
+  p->blend = ParticleBlend::Alpha;
+  auto* copy = Instantiate(p->gameObject())->GetComponent<ParticleSystem>();
+  EXPECT_EQ(copy->sprite, ParticleSprite::Spark);
+  EXPECT_EQ(copy->blend, ParticleBlend::Alpha);
 }
 
 }  // namespace
