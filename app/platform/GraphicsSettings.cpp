@@ -35,7 +35,7 @@ GraphicsPreset DefaultPresetForRenderer(std::string_view renderer) {
   static constexpr const char* kSoftware[] = {"llvmpipe", "softpipe",    "swrast",
                                               "software", "swiftshader", "basic render"};
   for (const char* name : kSoftware)
-    if (lower.find(name) != std::string::npos) return GraphicsPreset::Medium;
+    if (lower.find(name) != std::string::npos) return GraphicsPreset::Low;
   return GraphicsPreset::High;
 }
 

@@ -2,7 +2,8 @@
 // The graphics preset: low (no shadows, a lower resolution, no anti-aliasing), medium, high
 // (everything on). Kept in the save store under "Settings_Graphics" (0 low, 1 medium, 2 high)
 // and "Settings_ResolutionScale" (0.5..1); at first start the preset is chosen from the GL
-// renderer's name: high on a real GPU, medium on a software rasteriser.
+// renderer's name: high on a real GPU, low on a software rasteriser (which cannot keep 60
+// frames a second with shadows), medium when the name says nothing.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,7 @@ std::optional<GraphicsPreset> ParseGraphicsPreset(std::string_view text);
 const char* GraphicsPresetName(GraphicsPreset preset);
 
 // High, unless the renderer string names a software rasteriser (llvmpipe, softpipe, swrast,
-// SwiftShader, ...) or is empty: then medium.
+// SwiftShader, ...): then low; medium when it is empty.
 GraphicsPreset DefaultPresetForRenderer(std::string_view renderer);
 
 // What a preset turns on; `resolutionScale` (clamped to 0.5..1) replaces the preset's own.

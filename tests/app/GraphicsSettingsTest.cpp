@@ -7,16 +7,16 @@
 namespace sc::app {
 namespace {
 
-TEST(GraphicsSettingsTest, SoftwareRasterisersStartOnMediumRealGpusOnHigh) {
+TEST(GraphicsSettingsTest, SoftwareRasterisersStartOnLowUnknownOnMediumRealGpusOnHigh) {
   const struct {
     const char* renderer;
     GraphicsPreset preset;
   } cases[] = {
-      {"llvmpipe (LLVM 15.0.6, 256 bits) / 4.5 (Core Profile) Mesa 22.3.6", GraphicsPreset::Medium},
-      {"softpipe / 3.3 (Core Profile) Mesa 22.3.6", GraphicsPreset::Medium},
-      {"Mesa X11 swrast", GraphicsPreset::Medium},
-      {"Google SwiftShader", GraphicsPreset::Medium},
-      {"Microsoft Basic Render Driver", GraphicsPreset::Medium},
+      {"llvmpipe (LLVM 15.0.6, 256 bits) / 4.5 (Core Profile) Mesa 22.3.6", GraphicsPreset::Low},
+      {"softpipe / 3.3 (Core Profile) Mesa 22.3.6", GraphicsPreset::Low},
+      {"Mesa X11 swrast", GraphicsPreset::Low},
+      {"Google SwiftShader", GraphicsPreset::Low},
+      {"Microsoft Basic Render Driver", GraphicsPreset::Low},
       {"? / ?", GraphicsPreset::Medium},
       {"", GraphicsPreset::Medium},
       {"NVIDIA GeForce RTX 3060/PCIe/SSE2 / 4.6.0 NVIDIA 535.104.05", GraphicsPreset::High},
@@ -51,8 +51,8 @@ TEST(GraphicsSettingsTest, FirstStartSavesTheMachinesDefaultAndLaterStartsKeepTh
   MemoryStore store;
   std::string warning;
   GraphicsQuality q = LoadGraphicsQuality(store, "llvmpipe (LLVM 15)", std::nullopt, warning);
-  EXPECT_EQ(q.preset, GraphicsPreset::Medium);
-  EXPECT_EQ(store.GetInt(kGraphicsKey, -1), 1);
+  EXPECT_EQ(q.preset, GraphicsPreset::Low);
+  EXPECT_EQ(store.GetInt(kGraphicsKey, -1), 0);
   EXPECT_FALSE(store.HasKey(kResolutionScaleKey)) << "the preset's own scale until one is set";
 
   // The player picked low and a scale; a better GPU later does not override their choice.

@@ -174,13 +174,14 @@ TEST_F(RenderScreenshotTest, TheGalleryIsTexturedAndShadedNotFlat) {
 }
 
 TEST_F(RenderScreenshotTest, TheSunsShadowDarkensTheGroundBesideThePillarOnlyWhenShadowsAreOn) {
-  // The default for this machine (medium on a software rasteriser), high, and low.
+  // Medium, high, and low (the default on the software rasteriser the tests run on).
   const struct {
     const char* name;
     const char* options;
     bool shadows;
-  } presets[] = {
-      {"default", "", true}, {"high", "--graphics high", true}, {"low", "--graphics low", false}};
+  } presets[] = {{"medium", "--graphics medium", true},
+                 {"high", "--graphics high", true},
+                 {"low", "--graphics low", false}};
   for (const auto& preset : presets) {
     Shot shot;
     if (!Shoot(preset.name, preset.options, shot)) {
