@@ -100,8 +100,8 @@ class PlaygroundWalker : public Behaviour {
   void FixedUpdate() override {
     auto* cc = GetComponent<ThirdPersonController>();
     if (!cc) return;
-    // The phase is taken modulo the period in double: a float clock loses the step's
-    // resolution after a few hours of game time.
+    // The phase is taken modulo the period in double: after a day and a half of game time a
+    // float clock only moves in steps of 1/64 s.
     const double phase = std::fmod(Time::timeAsDouble(), static_cast<double>(period)) / period;
     const float t = static_cast<float>(phase) * 2.f * Mathf::PI;
     const Vector3 goal =

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "content/Content.h"
 #include "engine/core/GameObject.h"
