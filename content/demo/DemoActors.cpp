@@ -11,6 +11,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -194,6 +195,42 @@ class DemoTarget : public Behaviour {
   float deadFor_ = 0;
 };
 
+// Puts its body back where it started, at rest, if it ever leaves the world (sinks below
+// `floor`: over the wall at the edge, or through the ground). A body that falls for ever is not
+// only lost to the player: the camera's sphere casts that follow it cost more the further it
+// has fallen, until they take most of every frame.
+class DemoHomecoming : public Behaviour {
+  SC_OBJECT(DemoHomecoming, Behaviour)
+
+ public:
+  float floor = -10.f;
+
+  static void Reflect(Reflector<DemoHomecoming>& r) { r.Field("floor", &DemoHomecoming::floor); }
+  DemoHomecoming() { UseHooks(kFixedUpdate); }
+
+  void Start() override {
+    home_ = transform()->position();
+    homeRotation_ = transform()->rotation();
+  }
+
+  void FixedUpdate() override {
+    if (transform()->position().y >= floor) return;
+    Log::Info("Demo: " + name() + " fell out of the world; it is back where it started");
+    if (auto* body = GetComponent<Rigidbody>()) {
+      body->velocity(Vector3::zero());
+      body->angularVelocity(Vector3::zero());
+      body->position(home_);
+      body->rotation(homeRotation_);
+    } else {
+      transform()->SetPositionAndRotation(home_, homeRotation_);
+    }
+  }
+
+ private:
+  Vector3 home_;
+  Quaternion homeRotation_;
+};
+
 }  // namespace
 
 // Switches between the car and the robot on "Fire2" (the second touch button): the body in use
@@ -303,6 +340,7 @@ VehicleController* BuildCar() {
     car->wheelModels.emplace_back(w->transform());
   }
 
+  car->gameObject()->AddComponent<DemoHomecoming>();
   auto* effects = car->gameObject()->AddComponent<DemoCarEffects>();
   auto* hum = car->gameObject()->AddComponent<AudioSource>();
   hum->clip = HumClip();
@@ -354,6 +392,7 @@ GameObject* BuildMuzzleFlash() {
 ThirdPersonController* BuildRobot(WeaponController*& weapons) {
   ThirdPersonController* robot = PackagePrefabs::CreateWalker("Robot", Vector3{4, 0.05f, -6});
   robot->sprintSpeed = 8;
+  robot->gameObject()->AddComponent<DemoHomecoming>();
   Transform* rt = robot->transform();
   auto steel = MakeMaterial("Steel", Color(0.55f, 0.6f, 0.7f));
   auto accent = MakeMaterial("Accent", Color(0.1f, 0.6f, 0.95f));
@@ -401,6 +440,7 @@ std::vector<Ref<Health>> BuildTargets() {
     health->maxHealth = 100;
     health->currentHealth = 100;
     crate->AddComponent<DemoTarget>();
+    crate->AddComponent<DemoHomecoming>();
     targets.emplace_back(health);
   }
   return targets;

@@ -114,6 +114,17 @@ void BuildWorld() {
 
   MakeShape("Ground", CubeMesh(), MakeMaterial("Grass", Color(0.33f, 0.45f, 0.3f)),
             Vector3{0, -0.5f, 0}, Vector3{420, 1, 420}, nullptr, true);
+  // A wall round the edge of the ground, so that nothing walks or drives off the world. It is
+  // thick enough that the car at top speed cannot pass through it in one physics step.
+  constexpr float kEdge = 210, kWallHeight = 3, kWallThickness = 4;
+  auto kerb = MakeMaterial("EdgeWall", Color(0.5f, 0.5f, 0.47f));
+  for (float side : {-1.f, 1.f}) {
+    const float at = side * (kEdge - kWallThickness / 2);
+    MakeShape("EdgeWall", CubeMesh(), kerb, Vector3{0, kWallHeight / 2, at},
+              Vector3{2 * kEdge, kWallHeight, kWallThickness}, nullptr, true);
+    MakeShape("EdgeWall", CubeMesh(), kerb, Vector3{at, kWallHeight / 2, 0},
+              Vector3{kWallThickness, kWallHeight, 2 * kEdge}, nullptr, true);
+  }
   auto asphalt = MakeMaterial("Asphalt", Color(0.24f, 0.25f, 0.27f));
   auto plaza = MakeMaterial("Plaza", Color(0.62f, 0.6f, 0.56f));
   MakeShape("Plaza", CubeMesh(), plaza, Vector3{0, 0.01f, 4}, Vector3{36, 0.02f, 36}, nullptr,

@@ -4,6 +4,7 @@
 // Everything runs by itself, so the scene plays the same headless and in the desktop app.
 #include "content/demo/PlaygroundScene.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -83,25 +84,38 @@ Transform* Look(const char* name, Transform* parent, const Vector3& localPos, co
 
 // ---- behaviours of the playground ----
 
-// Walks its character in figure-eights and sprints while it has stamina to spare.
+// Walks its character in figure-eights round the point it started on, sprinting when it has
+// stamina to spare. It chases a point that runs along the figure rather than steering by the
+// clock alone: open-loop steering drifts a little each lap (sprints and turns do not cancel
+// out), and over a long run that walks the robot off the yard into a fall that never ends.
 class PlaygroundWalker : public Behaviour {
   SC_OBJECT(PlaygroundWalker, Behaviour)
-  float period = 16.f;  // seconds per figure
+  float period = 20.f;  // seconds per figure
+  float radius = 12.f;  // half the figure's width; it is half as deep
   PlaygroundWalker() { UseHooks(kFixedUpdate); }
   static void Reflect(Reflector<PlaygroundWalker>& r) {
-    r.Field("period", &PlaygroundWalker::period);
+    r.Field("period", &PlaygroundWalker::period).Field("radius", &PlaygroundWalker::radius);
   }
+  void Start() override { center_ = transform()->position(); }
   void FixedUpdate() override {
     auto* cc = GetComponent<ThirdPersonController>();
     if (!cc) return;
-    const float t = Time::time() / period * 2.f * Mathf::PI;
-    cc->Move(Vector3{Mathf::Cos(t), 0.f, Mathf::Cos(2.f * t)});
+    // The phase is taken modulo the period in double: after a day and a half of game time a
+    // float clock only moves in steps of 1/64 s.
+    const double phase = std::fmod(Time::timeAsDouble(), static_cast<double>(period)) / period;
+    const float t = static_cast<float>(phase) * 2.f * Mathf::PI;
+    const Vector3 goal =
+        center_ + Vector3{Mathf::Sin(t), 0.f, Mathf::Sin(t) * Mathf::Cos(t)} * radius;
+    Vector3 toGoal = goal - transform()->position();
+    toGoal.y = 0.f;
+    cc->Move(toGoal * 0.5f);  // full speed from 2 m off the figure
     if (cc->currentStamina >= cc->maxStamina) sprint_ = true;
     if (cc->currentStamina < cc->maxStamina * 0.3f) sprint_ = false;
     cc->Sprint(sprint_);
   }
 
  private:
+  Vector3 center_;
   bool sprint_ = false;
 };
 

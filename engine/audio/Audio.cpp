@@ -46,7 +46,8 @@ float AudioClip::GetSample(int index) const {
 
 void HeadlessAudioBackend::OnPlay(const AudioSource& source, const AudioClip& clip, float pitch,
                                   float volume, bool loop, bool oneShot) {
-  AudioPlayRecord r;
+  if (plays_.size() >= capacity_) plays_.pop_front();
+  AudioPlayRecord& r = plays_.emplace_back();
   r.gameTime = Time::timeAsDouble();
   r.realTime = Time::realtimeSinceStartupAsDouble();
   r.clip = clip.name();
@@ -57,18 +58,28 @@ void HeadlessAudioBackend::OnPlay(const AudioSource& source, const AudioClip& cl
   r.loop = loop;
   r.oneShot = oneShot;
   r.muted = source.mute;
-  plays_.push_back(std::move(r));
+  ++totalPlays_;
+  auto it = counts_.find(r.clip);
+  if (it == counts_.end()) it = counts_.emplace(r.clip, 0).first;
+  ++it->second;
 }
 
 void HeadlessAudioBackend::OnStop(const AudioSource&) { ++stops_; }
 
-int HeadlessAudioBackend::CountOf(const std::string& clipName) const {
-  return static_cast<int>(std::count_if(
-      plays_.begin(), plays_.end(), [&](const AudioPlayRecord& r) { return r.clip == clipName; }));
+void HeadlessAudioBackend::capacity(size_t value) {
+  capacity_ = std::max<size_t>(value, 1);
+  while (plays_.size() > capacity_) plays_.pop_front();
+}
+
+int64_t HeadlessAudioBackend::CountOf(std::string_view clipName) const {
+  auto it = counts_.find(clipName);
+  return it == counts_.end() ? 0 : it->second;
 }
 
 void HeadlessAudioBackend::Clear() {
   plays_.clear();
+  counts_.clear();
+  totalPlays_ = 0;
   stops_ = 0;
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // Where started sounds are reported: the app's device backend, or by default the headless
 // recorder tests read. Calls arrive on the main thread.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "engine/core/Object.h"
 
@@ -34,21 +39,34 @@ struct AudioPlayRecord {
   bool muted = false;
 };
 
+// Keeps the most recent plays (so that a long headless run does not grow without bound) and
+// exact counts of every play since the last Clear.
 class HeadlessAudioBackend : public AudioBackend {
  public:
+  static constexpr size_t kDefaultCapacity = 256;
+
   void OnPlay(const AudioSource& source, const AudioClip& clip, float pitch, float volume,
               bool loop, bool oneShot) override;
   void OnStop(const AudioSource& source) override;
 
-  const std::vector<AudioPlayRecord>& plays() const { return plays_; }
-  // Plays of the named clip.
-  int CountOf(const std::string& clipName) const;
-  int stopCount() const { return stops_; }
+  // The last `capacity()` plays, oldest first. Older plays drop off the front.
+  const std::deque<AudioPlayRecord>& plays() const { return plays_; }
+  size_t capacity() const { return capacity_; }
+  // At least 1; a smaller capacity drops the oldest records at once.
+  void capacity(size_t value);
+  // Every play since Clear, also those no longer in plays().
+  int64_t totalPlays() const { return totalPlays_; }
+  int64_t CountOf(std::string_view clipName) const;
+  int64_t stopCount() const { return stops_; }
+  // Forgets records and counts; the capacity stays.
   void Clear();
 
  private:
-  std::vector<AudioPlayRecord> plays_;
-  int stops_ = 0;
+  std::deque<AudioPlayRecord> plays_;
+  std::map<std::string, int64_t, std::less<>> counts_;
+  size_t capacity_ = kDefaultCapacity;
+  int64_t totalPlays_ = 0;
+  int64_t stops_ = 0;
 };
 
 class Audio {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +24,7 @@ class AudioSourceTest : public test::EngineFixture {
     EngineFixture::SetUp();
     Audio::SetBackend(nullptr);
     Audio::headless().Clear();
+    Audio::headless().capacity(HeadlessAudioBackend::kDefaultCapacity);
     AudioListener::pause(false);
     AudioListener::volume(1);
     go = GameObject::Create("horn");
@@ -28,10 +32,11 @@ class AudioSourceTest : public test::EngineFixture {
     source->clip = Clip("honk");
   }
   void TearDown() override {
+    Audio::headless().capacity(HeadlessAudioBackend::kDefaultCapacity);
     AudioListener::pause(false);
     EngineFixture::TearDown();
   }
-  const std::vector<AudioPlayRecord>& plays() { return Audio::headless().plays(); }
+  const std::deque<AudioPlayRecord>& plays() { return Audio::headless().plays(); }
 
   GameObject* go = nullptr;
   AudioSource* source = nullptr;
@@ -58,6 +63,44 @@ TEST_F(AudioSourceTest, HeadlessBackendRecordsEveryPlay) {
   EXPECT_TRUE(b.oneShot);
   EXPECT_FLOAT_EQ(b.volume, 0.4f);
   EXPECT_EQ(Audio::headless().CountOf("honk"), 1);
+}
+
+// A long run plays far more sounds than the recorder keeps: the record stays at its capacity
+// with the newest plays in order, while the counts cover every play.
+TEST_F(AudioSourceTest, HeadlessBackendKeepsTheRecentPlaysAndCountsAll) {
+  HeadlessAudioBackend& recorder = Audio::headless();
+  const AudioClipPtr clips[] = {Clip("a", 0.01f), Clip("b", 0.01f), Clip("c", 0.01f)};
+  constexpr int kPlays = 100000;
+  size_t largest = 0;
+  for (int i = 0; i < kPlays; ++i) {
+    recorder.OnPlay(*source, *clips[i % 3], 1.f, 1.f, false, true);
+    largest = std::max(largest, recorder.plays().size());
+  }
+  EXPECT_EQ(largest, HeadlessAudioBackend::kDefaultCapacity);
+  ASSERT_EQ(recorder.plays().size(), HeadlessAudioBackend::kDefaultCapacity);
+  const int first = kPlays - static_cast<int>(HeadlessAudioBackend::kDefaultCapacity);
+  for (size_t k = 0; k < recorder.plays().size(); ++k)
+    ASSERT_EQ(recorder.plays()[k].clip, clips[(first + static_cast<int>(k)) % 3]->name()) << k;
+  EXPECT_EQ(recorder.totalPlays(), kPlays);
+  EXPECT_EQ(recorder.CountOf("a"), 33334);
+  EXPECT_EQ(recorder.CountOf("b"), 33333);
+  EXPECT_EQ(recorder.CountOf("c"), 33333);
+  EXPECT_EQ(recorder.CountOf("honk"), 0);
+
+  // A smaller capacity drops the oldest at once; zero still keeps the latest play.
+  recorder.capacity(10);
+  ASSERT_EQ(recorder.plays().size(), 10u);
+  EXPECT_EQ(recorder.plays().front().clip, clips[(kPlays - 10) % 3]->name());
+  recorder.capacity(0);
+  ASSERT_EQ(recorder.plays().size(), 1u);
+  EXPECT_EQ(recorder.plays().back().clip, clips[(kPlays - 1) % 3]->name());
+  EXPECT_EQ(recorder.CountOf("a"), 33334) << "trimming the record keeps the counts";
+
+  recorder.Clear();
+  EXPECT_TRUE(recorder.plays().empty());
+  EXPECT_EQ(recorder.totalPlays(), 0);
+  EXPECT_EQ(recorder.CountOf("a"), 0);
+  EXPECT_EQ(recorder.capacity(), 1u) << "Clear keeps the capacity";
 }
 
 TEST_F(AudioSourceTest, PlaysForLengthOverPitchOfGameTime) {
