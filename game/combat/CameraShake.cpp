@@ -1,5 +1,7 @@
 #include "game/combat/CameraShake.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
@@ -21,6 +23,8 @@ CameraShake* CameraShake::Inst() { return InstRef().get(); }
 
 void CameraShake::Awake() { InstRef() = this; }
 
+void CameraShake::OnDisable() { Rest(); }
+
 void CameraShake::Shake(float duration) {
   CameraShake* inst = Inst();
   if (!inst) return;
@@ -28,21 +32,37 @@ void CameraShake::Shake(float duration) {
   Camera* main = Camera::main();
   CameraBrain* brain = main ? main->GetComponent<CameraBrain>() : nullptr;
   VirtualCamera* live = brain ? brain->ActiveVirtualCamera() : nullptr;
-  if (!live) return;
-  inst->StartCoroutine(inst->Process(duration, Ref<Transform>(live->transform())));
+  if (!live || !inst->isActiveAndEnabled()) return;
+  Transform* cam = live->transform();
+  if (inst->cam_.get() == cam) {
+    inst->remaining_ = std::max(inst->remaining_, duration);
+    return;
+  }
+  if (inst->cam_) {  // the live camera changed: the old one goes back to rest first
+    inst->StopCoroutine(inst->routine_);
+    inst->Rest();
+  }
+  inst->routine_ = inst->StartCoroutine(inst->Process(duration, Ref<Transform>(cam)));
 }
 
 Routine CameraShake::Process(float duration, Ref<Transform> cam) {
-  if (!cam) co_return;
-  const Vector3 rest = cam->localPosition();
-  while (duration > 0.f) {
-    if (!cam) co_return;
-    cam->localPosition(rest + Random::insideUnitSphere() * shakeAmount);
-    duration -= (1.f / frequency) * decreaseFactor;
+  cam_ = cam;
+  rest_ = cam->localPosition();
+  remaining_ = duration;
+  // What float steps leave of a whole number of offsets (0.2 - 10 x 0.02) is no time at all.
+  while (remaining_ > 1e-5f && cam_) {
+    cam_->localPosition(rest_ + Random::insideUnitSphere() * shakeAmount);
+    remaining_ -= (1.f / frequency) * decreaseFactor;
     co_await WaitForSeconds{1.0 / frequency};
   }
-  if (cam) cam->localPosition(rest);
+  Rest();
   enabled(false);
+}
+
+void CameraShake::Rest() {
+  if (Transform* cam = cam_.get()) cam->localPosition(rest_);
+  cam_.reset();
+  remaining_ = 0.f;
 }
 
 }  // namespace sc
