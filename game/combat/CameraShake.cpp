@@ -1,6 +1,9 @@
 #include "game/combat/CameraShake.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/render/Camera.h"
@@ -15,11 +18,16 @@ Ref<CameraShake>& InstRef() {
   return inst;
 }
 
+// What float steps leave of a whole number of offsets (0.2 - 10 x 0.02) is no time at all.
+constexpr float kNoTime = 1e-5f;
+
 }  // namespace
 
 CameraShake* CameraShake::Inst() { return InstRef().get(); }
 
 void CameraShake::Awake() { InstRef() = this; }
+
+void CameraShake::OnDisable() { Rest(); }
 
 void CameraShake::Shake(float duration) {
   CameraShake* inst = Inst();
@@ -28,21 +36,53 @@ void CameraShake::Shake(float duration) {
   Camera* main = Camera::main();
   CameraBrain* brain = main ? main->GetComponent<CameraBrain>() : nullptr;
   VirtualCamera* live = brain ? brain->ActiveVirtualCamera() : nullptr;
-  if (!live) return;
-  inst->StartCoroutine(inst->Process(duration, Ref<Transform>(live->transform())));
+  if (!live || !inst->isActiveAndEnabled()) {
+    if (!inst->shaking()) inst->enabled(false);
+    return;
+  }
+  Transform* cam = live->transform();
+  if (inst->cam_.get() == cam) {
+    inst->remaining_ = std::max(inst->remaining_, duration);
+    return;
+  }
+  inst->Rest();  // the live camera changed: the old one goes back to rest first
+  inst->Begin(duration, *cam);
 }
 
-Routine CameraShake::Process(float duration, Ref<Transform> cam) {
-  if (!cam) co_return;
-  const Vector3 rest = cam->localPosition();
-  while (duration > 0.f) {
-    if (!cam) co_return;
-    cam->localPosition(rest + Random::insideUnitSphere() * shakeAmount);
-    duration -= (1.f / frequency) * decreaseFactor;
-    co_await WaitForSeconds{1.0 / frequency};
+void CameraShake::Begin(float duration, Transform& cam) {
+  cam_ = &cam;
+  rest_ = cam.localPosition();
+  remaining_ = duration;
+  wait_ = 0.f;
+  Offset();
+}
+
+// One step of the shake: the next offset, or the end.
+void CameraShake::Offset() {
+  if (remaining_ > kNoTime && cam_) {
+    cam_->localPosition(rest_ + Random::insideUnitSphere() * shakeAmount);
+    remaining_ -= (1.f / frequency) * decreaseFactor;
+    wait_ += 1.f / frequency;
+    return;
   }
-  if (cam) cam->localPosition(rest);
+  Rest();
   enabled(false);
+}
+
+void CameraShake::Update() {
+  if (!cam_) {
+    enabled(false);
+    return;
+  }
+  wait_ -= Time::deltaTime();
+  if (wait_ <= kNoTime) Offset();
+}
+
+void CameraShake::Rest() {
+  if (Transform* cam = cam_.get()) cam->localPosition(rest_);
+  cam_.reset();
+  remaining_ = 0.f;
+  wait_ = 0.f;
 }
 
 }  // namespace sc

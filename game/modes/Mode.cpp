@@ -2,6 +2,7 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "game/core/Core.h"
 #include "game/ui/Panel.h"
 
 namespace sc {
@@ -32,6 +33,18 @@ void Mode::Failed() {
   MainThread::After(4.0, [self] {
     if (self) Panel::Open(Panel::ID::Fail);
   });
+}
+
+void Mode::EnemyKilled() {
+  if (const Core* core = Core::Inst()) Score(Score() + core->Score_Enemy_Killed);
+}
+
+void Mode::TrafficItemDestroyed() {
+  if (const Core* core = Core::Inst()) Score(Score() + core->Score_Traffic_Vehicle_Destroyed);
+}
+
+void Mode::BuildingDestroyed() {
+  if (const Core* core = Core::Inst()) Score(Score() + core->Score_Building_Destroyed);
 }
 
 }  // namespace sc

@@ -48,6 +48,12 @@ class Mode : public Behaviour {
   int32_t Score() const { return _score; }
   void Score(int32_t value) { _score = value; }
 
+  // Score events of the city's destruction, reported by the damage managers of struck objects
+  // when they die: each adds the catalogue's score value for its kind through Score.
+  virtual void EnemyKilled();
+  virtual void TrafficItemDestroyed();
+  virtual void BuildingDestroyed();
+
  protected:
   int32_t _score = 0;
 };
