@@ -2,6 +2,7 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "game/core/Core.h"
 #include "game/ui/Panel.h"
 
 namespace sc {
@@ -32,6 +33,14 @@ void Mode::Failed() {
   MainThread::After(4.0, [self] {
     if (self) Panel::Open(Panel::ID::Fail);
   });
+}
+
+}  // namespace sc
+
+namespace sc {
+
+void Mode::EnemyKilled() {
+  if (Core* core = Core::Inst()) _score += core->Score_Enemy_Killed;
 }
 
 }  // namespace sc
