@@ -113,6 +113,13 @@ void AIController::Start() {
 }
 
 void AIController::FixedUpdate() {
+  stats.carsOut = stats.pedestriansOut = stats.enemiesOut = 0;
+  for (const AIPack& p : packs) {
+    const int out = p.pool ? p.pool->countActive() : 0;
+    if (p.shape == ShapeID::Car) stats.carsOut += out;
+    if (p.shape == ShapeID::Robot) stats.pedestriansOut += out;
+    if (p.shape == ShapeID::Transformable) stats.enemiesOut += out;
+  }
   if (!CreateAI::Inst() || !active) return;
   for (size_t i = 0; i < packs.size(); ++i) {
     if (packs[i].Tick()) {
@@ -123,17 +130,9 @@ void AIController::FixedUpdate() {
 }
 
 void AIController::OnDestroy() {
-  int cars = 0;
-  int people = 0;
-  int enemies = 0;
-  for (const AIPack& p : packs) {
-    const int out = p.pool ? p.pool->countActive() : 0;
-    if (p.shape == ShapeID::Car) cars += out;
-    if (p.shape == ShapeID::Robot) people += out;
-    if (p.shape == ShapeID::Transformable) enemies += out;
-  }
-  Log::Info("Population : " + std::to_string(cars) + " traffic cars, " + std::to_string(people) +
-            " pedestrians, " + std::to_string(enemies) + " enemies out; " +
+  Log::Info("Population : " + std::to_string(stats.carsOut) + " traffic cars, " +
+            std::to_string(stats.pedestriansOut) + " pedestrians, " +
+            std::to_string(stats.enemiesOut) + " enemies out; " +
             std::to_string(stats.junctionsPassed) + " junctions passed, " +
             std::to_string(stats.stuckCars) + " cars stood still over 10 s, " +
             std::to_string(stats.spawns) + " spawns");

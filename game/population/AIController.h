@@ -21,6 +21,9 @@ class AIController : public Behaviour {
     int64_t spawns = 0;
     int64_t junctionsPassed = 0;  // exits taken by traffic cars
     int64_t stuckCars = 0;        // times a car stood still for more than 10 s
+    // Items out at the last physics step (the summary is written while the scene is being torn
+    // down, when items may already be gone).
+    int carsOut = 0, pedestriansOut = 0, enemiesOut = 0;
   };
 
   // In priority order: when two packs are due in the same step, the earlier one spawns.

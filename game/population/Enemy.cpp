@@ -25,6 +25,14 @@ void Enemy::Reset() {
   wc = GetComponent<WeaponController>();
 }
 
+void Enemy::Activate(Vector3 pos, Vector3 rot) {
+  if (GetComponent<NavMeshAgent>()) {
+    NavMeshHit hit;
+    if (NavMesh::SamplePosition(pos, hit, 30.f, NavMesh::AllAreas)) pos = hit.position;
+  }
+  Transformer::Activate(pos, rot);
+}
+
 AIItem* Enemy::ambientItem() {
   if (!item) item = GetComponent<AIItem>();
   return item.get();

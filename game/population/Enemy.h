@@ -35,6 +35,10 @@ class Enemy : public Transformer {
   void Start() override;
   // Finds the weapon controller too.
   void Reset() override;
+  // A body that walks the navigation mesh comes down onto it when it takes over from one that
+  // stood somewhere else (a flyer in the air): placed at the mesh point below the carried-over
+  // position, when there is one within 30 units.
+  void Activate(Vector3 pos, Vector3 rot) override;
 
   WeaponController* weapons() const { return wc.get(); }
   AIItem* ambientItem();
