@@ -101,7 +101,8 @@ void AIItem::Release(bool reset) {
   std::shared_ptr<AIPool> p = pool.lock();
   if (!p) {
     // Not from a pack (placed by hand, or its pack is gone): recycling only hides it.
-    if (pooled_ == Pooled::No) gameObject()->SetActive(false);
+    pooled_ = Pooled::No;
+    gameObject()->SetActive(false);
     return;
   }
   if (!p->Release(this)) return;

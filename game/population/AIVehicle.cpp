@@ -109,10 +109,6 @@ void AIVehicle::Set(Node* node) {
   Transform* at = node->transform();
   currentNode = at;
   t->position(at->position() + Vector3::up());
-  if (Rigidbody* body = GetComponent<Rigidbody>()) {
-    body->velocity(Vector3::zero());
-    body->angularVelocity(Vector3::zero());
-  }
   const bool firstCase = Random::Range(0, 2) == 0;
   myStatue = firstCase && node->mode == "TwoWay" ? "NextPoint" : "PreviousPoint";
   // Faces along the road, level: only the heading toward the node is taken.
