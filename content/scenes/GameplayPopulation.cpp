@@ -150,29 +150,36 @@ void BuildStandInRoads() {
   StandInRoads roads(t);
   Node* west = roads.Junction("JunctionWest", Vector3(-R, 0, 0));
   Node* east = roads.Junction("JunctionEast", Vector3(R, 0, 0));
+  // Corners are rounded with two extra nodes, so that a car never has to turn a right angle
+  // at one node.
+  constexpr float r = 14.f;
   auto south = roads.Road(west,
                           {{-R, 0, -30},
                            {-R, 0, -60},
-                           {-R, 0, -R},
-                           {-60, 0, -R},
-                           {-30, 0, -R},
+                           {-R, 0, -R + r},
+                           {-R + 4, 0, -R + 4},
+                           {-R + r, 0, -R},
+                           {-45, 0, -R},
                            {0, 0, -R},
-                           {30, 0, -R},
-                           {60, 0, -R},
-                           {R, 0, -R},
+                           {45, 0, -R},
+                           {R - r, 0, -R},
+                           {R - 4, 0, -R + 4},
+                           {R, 0, -R + r},
                            {R, 0, -60},
                            {R, 0, -30}},
                           east);
   auto north = roads.Road(east,
                           {{R, 0, 30},
                            {R, 0, 60},
-                           {R, 0, R},
-                           {60, 0, R},
-                           {30, 0, R},
+                           {R, 0, R - r},
+                           {R - 4, 0, R - 4},
+                           {R - r, 0, R},
+                           {45, 0, R},
                            {0, 0, R},
-                           {-30, 0, R},
-                           {-60, 0, R},
-                           {-R, 0, R},
+                           {-45, 0, R},
+                           {-R + r, 0, R},
+                           {-R + 4, 0, R - 4},
+                           {-R, 0, R - r},
                            {-R, 0, 60},
                            {-R, 0, 30}},
                           west);

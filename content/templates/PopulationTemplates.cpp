@@ -76,8 +76,10 @@ void AddHealth(GameObject* body, int health) {
 AIVehicle* OutfitCar(VehicleController* vc, Color paint, float scale) {
   GameObject* go = vc->gameObject();
   Transform* t = go->transform();
-  vc->topSpeed = 55.f;
+  vc->topSpeed = 50.f;
   vc->maxEngineTorque = 1500.f;
+  vc->maxSteerAngle = 38.f;
+  vc->highSpeedSteerAngle = 22.f;
   Renderer* body = Box("Body", paint, Vector3(0, 0.8f, 0), Vector3(1.8f, 0.7f, 4.2f) * scale, t);
   Box("Cabin", Shade(paint, 0.8f), Vector3(0, 1.35f * scale, -0.3f),
       Vector3(1.6f, 0.5f, 2.2f) * scale, t);

@@ -135,7 +135,8 @@ void AIController::OnDestroy() {
             std::to_string(stats.enemiesOut) + " enemies out; " +
             std::to_string(stats.junctionsPassed) + " junctions passed, " +
             std::to_string(stats.stuckCars) + " cars stood still over 10 s, " +
-            std::to_string(stats.spawns) + " spawns");
+            std::to_string(stats.spawns) + " spawns in " +
+            std::to_string(static_cast<int>(Time::timeSinceLevelLoad())) + " s");
   for (AIPack& p : packs) p.CleanUp();
 }
 

@@ -129,6 +129,7 @@ void AIVehicle::Drive(float dt) {
 
   // The rear probe acts only while backing off, so that a reversing car stops short of what is
   // behind it. It starts behind the car, mirrored from the nose, to miss the car's own body.
+  bool rearBlocked = false;
   if (RearGear && stopTimer >= 3.f && vehicleSpeed > 0.f) {
     const Transform* t = transform();
     const Vector3 nose =
@@ -136,9 +137,8 @@ void AIVehicle::Drive(float dt) {
     const Vector3 tail = t->TransformPoint(Vector3(0.f, nose.y, -nose.z));
     const float length = std::fabs(rayCastBackLentgh * rayCastLentgh) * 5.f;
     RaycastHit hit;
-    if (Physics::Raycast(tail, -t->forward(), hit, length, layerMask,
-                         QueryTriggerInteraction::Ignore))
-      AIBrake = true;
+    rearBlocked = Physics::Raycast(tail, -t->forward(), hit, length, layerMask,
+                                   QueryTriggerInteraction::Ignore);
   }
 
   if (raycastPoint)
@@ -169,7 +169,7 @@ void AIVehicle::Drive(float dt) {
   if (!AIBrake && !RearGear)
     AIAccel = currentFwdSpeed / 50.f;
   else if (stopTimer >= 3.f)
-    AIAccel = currentFwdSpeed / -100.f;
+    AIAccel = rearBlocked ? 0.f : currentFwdSpeed / -100.f;
   else
     AIAccel = 0.f;
 
@@ -260,7 +260,7 @@ void AIVehicle::RefreshOffset(float w) {
 }
 
 void AIVehicle::CountStillTime(float dt) {
-  if (std::fabs(vehicleSpeed) < 0.5f) {
+  if (std::fabs(vehicleSpeed) < 2.f) {
     stillTime_ += dt;
     if (stillTime_ > 10.f && !countedStuck_) {
       countedStuck_ = true;
