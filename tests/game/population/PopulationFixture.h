@@ -8,9 +8,11 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "game/population/AIController.h"
 #include "game/population/AIItem.h"
 #include "game/population/CreateAI.h"
+#include "game/shapes/PlayerController.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sc::test {
@@ -40,6 +42,30 @@ class PlacedItem : public AIItem {
   }
   bool CheckSpace() override { return true; }
 };
+
+// A player body of a fixed shape, put in use by hand (no pads, cameras or HUD involved).
+class StubPlayer : public Player {
+  SC_OBJECT(StubPlayer, Player)
+  ShapeID kind = ShapeID::Robot;
+  ShapeID shape() const override { return kind; }
+};
+
+// The player's controller with one body in use at `at`, carrying a capsule the enemies can see.
+inline StubPlayer* MakePlayer(Vector3 at, ShapeID shape = ShapeID::Robot,
+                              ShapeID supported = ShapeID::None) {
+  GameObject* root = GameObject::Create("PlayerController");
+  auto* pc = root->AddComponent<PlayerController>();
+  GameObject* go = GameObject::Create("PlayerBody", root->transform());
+  go->transform()->position(at);
+  auto* capsule = go->AddComponent<CapsuleCollider>();
+  capsule->center(Vector3(0, 0.9f, 0));
+  auto* body = go->AddComponent<StubPlayer>();
+  body->kind = shape;
+  body->supportedShape = supported;
+  pc->_active = body;
+  pc->shape = shape;
+  return body;
+}
 
 class PopulationFixture : public EngineFixture {
  protected:
