@@ -58,12 +58,14 @@ TEST_F(AIPoolTest, AnItemHandedBackTwiceIsKeptOnce) {
 }
 
 TEST_F(AIPoolTest, AnItemOfAnotherPoolIsRefused) {
-  AIPack& walkers = WalkerPack(1);
+  WalkerPack(1);
   manager->packs.push_back(Pack(ShapeID::Car, 1, 0.02f, Template("Test/Car", ShapeID::Car)));
   Frames(5);
+  AIPack& walkers = manager->packs[0];
   AIItem* car = GameObject::Find("Item Car(Clone)")->GetComponent<AIItem>();
   EXPECT_FALSE(walkers.pool->Release(car));
   EXPECT_EQ(Kept(walkers), 0);
+  EXPECT_TRUE(car->isOut());
 }
 
 TEST_F(AIPoolTest, AnItemDestroyedWhileKeptLeavesThePool) {
