@@ -7,6 +7,7 @@
 
 #include "content/demo/DemoParts.h"
 #include "content/demo/PlayerLooks.h"
+#include "content/scenes/GameplayPopulation.h"
 #include "content/templates/PlayerTemplates.h"
 #include "content/ui/GameplayScreen.h"
 #include "engine/core/Behaviour.h"
@@ -173,6 +174,7 @@ void BuildGameplayWorld(Manager* manager) {
   demo::RegisterPlayerLooks();
 
   BuildArena();
+  BuildGameplayPopulation(nullptr);
   if (!manager) return;
   if (manager->TransformationCam) manager->TransformationCam->priority = 20;
   if (!manager->windFX) {

@@ -1,1 +1,162 @@
 #include "game/population/AIItem.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Random.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/packages/character/Health.h"
+#include "engine/packages/weapons/WeaponController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/combat/DamageManager.h"
+#include "game/population/AIPool.h"
+#include "game/population/AITransformable.h"
+#include "game/population/CreateAI.h"
+#include "game/population/Enemy.h"
+#include "game/shapes/PlayerController.h"
+
+namespace sc {
+
+void AIItem::Reflect(Reflector<AIItem>& r) {
+  r.Field("clearDistance", &AIItem::clearDistance)
+      .Field("myBody", &AIItem::myBody)
+      .Field("cont", &AIItem::cont)
+      .Method("Relocate", &AIItem::Relocate);
+}
+
+AIItem::AIItem() { UseHooks(kUpdate); }
+
+AIItem::~AIItem() {
+  if (std::shared_ptr<AIPool> p = pool.lock()) p->Forget(this);
+}
+
+bool AIItem::isOut() const {
+  std::shared_ptr<AIPool> p = pool.lock();
+  return p && p->IsOut(this);
+}
+
+void AIItem::Update() {
+  AIItem* root = cont.get();
+  if (root == this) return;
+  if (!root) {
+    CreateAI* centre = CreateAI::Inst();
+    if (!centre) return;
+    const float d2 = (transform()->position() - centre->transform()->position()).sqrMagnitude();
+    if (InSet(shape(), centre->shapes) && d2 <= clearDistance * clearDistance) return;
+    Release(false);
+    return;
+  }
+  // A body of a transformable: only enemy bodies follow the player around.
+  if (!enemyLooked_) {
+    enemy_ = GetComponent<Enemy>();
+    enemyLooked_ = true;
+  }
+  Enemy* enemy = enemy_.get();
+  Player* player = PlayerController::active();
+  if (!enemy || !player) return;
+  const ShapeID allowed = player->shape() | player->supportedShape;
+  if (InSet(enemy->shape(), allowed)) {
+    const float reach = cont->clearDistance;
+    if ((transform()->position() - player->transform()->position()).sqrMagnitude() > reach * reach)
+      Relocate();
+    return;
+  }
+  // Said once per change of shape: the transformable ignores the releases that follow while it
+  // is changing.
+  if (!cont->transforming)
+    Log::Info("AIItem : the player's body supports " + ToString(player->supportedShape) + "; '" +
+              name() + "' changes shape");
+  Release(false);
+}
+
+AIItem* AIItem::Spawn() {
+  Relocate();
+  Transform* t = transform();
+  return Instantiate(this, t->position(), t->rotation());
+}
+
+void AIItem::_Destroy() {
+  AITransformable* root = cont.get();
+  if (root && root != this) {
+    root->_Destroy();
+    return;
+  }
+  Destroy(gameObject());
+}
+
+void AIItem::Relocate() {
+  Log::Error("AIItem : '" + name() + "' has no placement of its own; it stays where it is");
+}
+
+void AIItem::Release(bool reset) {
+  AITransformable* root = cont.get();
+  if (root && root != this) {
+    root->Release(reset);
+    return;
+  }
+  std::shared_ptr<AIPool> p = pool.lock();
+  if (!p) {
+    // Not from a pack (placed by hand, or its pack is gone): recycling only hides it.
+    pooled_ = Pooled::No;
+    gameObject()->SetActive(false);
+    return;
+  }
+  if (!p->Release(this)) return;
+  if (reset) Reset();
+}
+
+void AIItem::Reset() {
+  if (Health* hc = GetComponent<Health>()) hc->currentHealth = static_cast<float>(hc->maxHealth);
+  if (DamageManager* dm = GetComponent<DamageManager>()) dm->HP = dm->MaxHP;
+  if (WeaponController* wc = GetComponent<WeaponController>()) wc->enabled(true);
+  transform()->eulerAngles(Vector3(0.f, transform()->eulerAngles().y, 0.f));
+  Relocate();
+  enabled(true);
+}
+
+void AIItem::LeavePool() {
+  std::shared_ptr<AIPool> p = pool.lock();
+  if (!p) return;
+  p->Release(this);
+  p->Forget(this);
+  pool.reset();
+}
+
+bool AIItem::CheckSpace() {
+  Log::Error("AIItem : '" + name() + "' has no spot test of its own");
+  return false;
+}
+
+bool AIItem::OtherItemWithin(float radius) const {
+  AITransformable* mine = cont.get();
+  for (Collider* c : Physics::OverlapSphere(transform()->position(), radius)) {
+    AIItem* other = c->GetComponentInParent<AIItem>();
+    if (!other || other == this) continue;
+    // The other bodies of the same character stand where this one will, hidden or not.
+    if (mine && (other->cont.get() == mine || other == mine)) continue;
+    return true;
+  }
+  return false;
+}
+
+void AIItem::PlaceOnNavMesh() {
+  CreateAI* centre = CreateAI::Inst();
+  if (!centre) return;
+  const Vector3 c = centre->transform()->position();
+  const float reach = clearDistance * 0.75f;
+  NavMeshHit hit;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const Vector3 p = c + Random::insideUnitSphere() * 50.f;
+    if (!NavMesh::SamplePosition(p, hit, reach, NavMesh::AllAreas)) continue;
+    transform()->SetPositionAndRotation(hit.position, Quaternion::identity());
+    if (CheckSpace()) return;
+  }
+  if (NavMesh::SamplePosition(c, hit, reach, NavMesh::AllAreas))
+    transform()->SetPositionAndRotation(hit.position, Quaternion::identity());
+}
+
+}  // namespace sc

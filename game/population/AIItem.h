@@ -1,6 +1,15 @@
 #pragma once
 // Base of every pooled item of the ambient population (traffic, pedestrians, creatures,
-// transformable enemies).
+// transformable enemies). An item is created by its pack's pool, taken (placed by Relocate,
+// shown, onSpawn), given back (hidden) and taken again; it is destroyed only when its pack is
+// emptied or its transformable leaves the level.
+//
+// Its per-frame step is the distance rule: a free item that is no longer allowed by the spawn
+// centre's shapes, or has drifted farther than clearDistance from it, goes back to its pool; an
+// enemy body that the player can no longer meet makes its transformable change shape, and one
+// that is too far from the player is moved back. Kinds call the base step first.
+#include <memory>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflector.h"
 #include "engine/render/Renderer.h"
@@ -8,19 +17,72 @@
 
 namespace sc {
 
+class AIPool;
+class AITransformable;
+class Enemy;
+
 class AIItem : public Behaviour {
   SC_OBJECT(AIItem, Behaviour)
 
-  // Beyond this distance from the spawn centre the item is recycled or moved back.
+  // Beyond this distance from the spawn centre the item is recycled or moved back; also scales
+  // placement. Overwritten by the pack when it creates the item.
   float clearDistance = 150.f;
   // The item's main visible mesh.
   Ref<Renderer> myBody;
+  // The pool this item belongs to (none for a template or a body of a transformable).
+  std::weak_ptr<AIPool> pool;
+  // The transformable character this item is a body of; the transformable's root has itself;
+  // none for a free item.
+  Ref<AITransformable> cont;
 
-  static void Reflect(Reflector<AIItem>& r) {
-    r.Field("clearDistance", &AIItem::clearDistance).Field("myBody", &AIItem::myBody);
-  }
+  static void Reflect(Reflector<AIItem>& r);
+
+  AIItem();
+  ~AIItem() override;
 
   virtual ShapeID shape() const { return ShapeID::None; }
+  // The distance rule (see the file comment).
+  void Update() override;
+  // Editor wiring: finds the item's parts on its object (kinds extend it).
+  virtual void Wire() {}
+  // Called on a template: places the template itself, then returns a copy of it made at the
+  // template's new placement (in the active scene).
+  virtual AIItem* Spawn();
+  // Removes the item for good: the whole transformable when it is a body of one.
+  virtual void _Destroy();
+  // Each time the pool hands the item out, after it has been placed and shown.
+  virtual void onSpawn() {}
+  // Places the item around the spawn centre. Every kind supplies its own; the base one logs an
+  // error and leaves the item where it is.
+  virtual void Relocate();
+  // A free item goes back to its pool (hidden), then with `reset` is reset; a body of a
+  // transformable hands the decision to it. An item that is not out of its pool (already given
+  // back, being discarded) ignores the call.
+  virtual void Release(bool reset);
+  // Full health, weapons on, standing upright, placed anew, the item's component enabled.
+  virtual void Reset();
+  // Whether the item's spot is free of other items. The base one logs an error and says no.
+  virtual bool CheckSpace();
+
+  // Whether the item's pool has handed it out and not had it back.
+  bool isOut() const;
+
+ protected:
+  // Whether some other item's collider lies within `radius` of the item's position.
+  bool OtherItemWithin(float radius) const;
+  // Gives the item back to its pool (hidden) and takes it off the pool's books, for an item
+  // about to be destroyed: it can no longer be handed out in the meantime.
+  void LeavePool();
+  // The navigation-mesh placement of dinosaurs and humanoids: five tries around the spawn
+  // centre, then the mesh point nearest the spawn centre.
+  void PlaceOnNavMesh();
+
+ private:
+  friend class AIPool;
+  enum class Pooled { No, Out, Kept };
+  Pooled pooled_ = Pooled::No;  // what `pool` is doing with the item
+  Ref<Enemy> enemy_;            // the Enemy on this object, looked up once
+  bool enemyLooked_ = false;
 };
 
 }  // namespace sc

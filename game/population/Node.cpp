@@ -1,8 +1,35 @@
 #include "game/population/Node.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 
 namespace sc {
+namespace {
+
+std::vector<Node*>& Registry() {
+  static std::vector<Node*> nodes;
+  return nodes;
+}
+
+}  // namespace
+
+const std::vector<Node*>& Node::all() { return Registry(); }
+
+void Node::OnEnable() {
+  Behaviour::OnEnable();
+  Registry().push_back(this);
+}
+
+void Node::OnDisable() {
+  auto& nodes = Registry();
+  auto it = std::find(nodes.begin(), nodes.end(), this);
+  if (it != nodes.end()) {
+    *it = nodes.back();
+    nodes.pop_back();
+  }
+  Behaviour::OnDisable();
+}
 
 void Node::Awake() {
   Behaviour::Awake();

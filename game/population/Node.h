@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/FieldTraits.h"
@@ -41,6 +42,12 @@ class Node : public Behaviour {
   }
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Every node that is active and enabled now, in no particular order. Traffic placement reads
+  // it instead of querying the physics world, so finding a road costs no allocation.
+  static const std::vector<Node*>& all();
 };
 
 // A junction: its exits are the first nodes of the roads leaving it, each named with a

@@ -1,0 +1,206 @@
+// Population/ReferenceCity: the gameplay scene's world as it stands (with its stand-in roads
+// and navigation mesh where the world brings none), populated with 100 traffic cars, 200
+// pedestrians and 10 transformable enemies around the player, ticked headless at 60 frames a
+// second after every item is out.
+//   realtime_ratio    simulated seconds per wall second. Goal: >= 10 on one core.
+//   p99_over_p50      of the frame times. Goal: <= 3.
+//   population_share  wall time the population adds per 20 ms physics step (its own logic, its
+//                     bodies' physics and queries), as a fraction of those 20 ms: the same
+//                     scene without population, measured in the same process, is the baseline.
+//   allocs_per_frame  every heap allocation in the process (the binary's operator new counter)
+//                     per frame in steady play. Goal: 0. bare_allocs_per_frame is the same for
+//                     the scene without population; spawns_per_s says how often items were
+//                     recycled and taken out again meanwhile.
+// Population/SpawnRecycle: one pedestrian taken from its pack's pool (placed on the navigation
+// mesh with its spot test, shown, set going) and handed back, against the engine's generic
+// pool taking and returning the same kind of object (shown and hidden only).
+//   ratio             spawn + recycle time over the generic take + return time.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "bench/support/Allocs.h"
+#include "content/Content.h"
+#include "content/scenes/GameplayPopulation.h"
+#include "content/templates/PopulationTemplates.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPool.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Random.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshSourceTag.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/MemoryStore.h"
+#include "game/population/AIController.h"
+#include "game/population/AIItem.h"
+#include "game/population/AIPool.h"
+#include "game/population/CreateAI.h"
+
+namespace sc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kFrame = 1.0 / 60.0;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct Run {
+  std::vector<double> frames;  // wall seconds per frame
+  uint64_t allocs = 0;
+  int64_t junctions = 0;
+  int64_t spawns = 0;
+  int carsOut = 0, pedestriansOut = 0, enemiesOut = 0;
+};
+
+Run PlayCity(const content::PopulationSizes& sizes, int settleFrames, int measuredFrames) {
+  Engine::Reset();
+  Random::InitState(5);
+  KeyValueStore::SetCurrent(std::make_unique<MemoryStore>());
+  content::RegisterAll();
+  content::GameplayPopulationSizes() = sizes;
+  SceneManager::LoadSceneAsync("Gameplay");
+  for (int i = 0; i < settleFrames; ++i) Engine::Tick(kFrame);
+  Run run;
+  run.frames.reserve(static_cast<size_t>(measuredFrames));
+  AIController* manager = AIController::Inst();
+  const int64_t junctions = manager ? manager->stats.junctionsPassed : 0;
+  const int64_t spawns = manager ? manager->stats.spawns : 0;
+  const uint64_t allocs = bench::AllocationCount();
+  for (int i = 0; i < measuredFrames; ++i) {
+    const auto start = Clock::now();
+    Engine::Tick(kFrame);
+    run.frames.push_back(Seconds(Clock::now() - start));
+  }
+  run.allocs = bench::AllocationCount() - allocs;
+  if ((manager = AIController::Inst())) {
+    run.junctions = manager->stats.junctionsPassed - junctions;
+    run.spawns = manager->stats.spawns - spawns;
+    run.carsOut = manager->stats.carsOut;
+    run.pedestriansOut = manager->stats.pedestriansOut;
+    run.enemiesOut = manager->stats.enemiesOut;
+  }
+  Engine::Reset();
+  KeyValueStore::SetCurrent(nullptr);
+  content::GameplayPopulationSizes() = content::PopulationSizes{};
+  return run;
+}
+
+double Total(const std::vector<double>& v) {
+  double t = 0;
+  for (double x : v) t += x;
+  return t;
+}
+
+double Quantile(std::vector<double> v, double q) {
+  std::sort(v.begin(), v.end());
+  return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
+void BM_ReferenceCity(benchmark::State& state) {
+  Log::echo(false);
+  constexpr int kSettle = 900;     // 15 s: every item out, cars on their roads
+  constexpr int kMeasured = 1800;  // 30 s of play
+  const Run bare = PlayCity({0, 0, 0, 0, 0}, kSettle, kMeasured);
+  Run city;
+  for (auto _ : state) city = PlayCity({100, 200, 0, 0, 10}, kSettle, kMeasured);
+  const double wall = Total(city.frames);
+  const double simulated = kMeasured * kFrame;
+  state.counters["realtime_ratio"] = simulated / wall;
+  state.counters["p99_over_p50"] = Quantile(city.frames, 0.99) / Quantile(city.frames, 0.5);
+  const double steps = simulated / 0.02;
+  state.counters["population_share"] = (wall - Total(bare.frames)) / steps / 0.02;
+  state.counters["allocs_per_frame"] = static_cast<double>(city.allocs) / kMeasured;
+  // The same without population: what the rest of the scene allocates.
+  state.counters["bare_allocs_per_frame"] = static_cast<double>(bare.allocs) / kMeasured;
+  state.counters["cars_out"] = city.carsOut;
+  state.counters["pedestrians_out"] = city.pedestriansOut;
+  state.counters["enemies_out"] = city.enemiesOut;
+  state.counters["spawns_per_s"] = static_cast<double>(city.spawns) / simulated;
+  state.counters["junctions_per_s"] = static_cast<double>(city.junctions) / simulated;
+  Log::echo(true);
+}
+
+BENCHMARK(BM_ReferenceCity)
+    ->Name("Population/ReferenceCity")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// A flat navigation mesh, a spawn centre and a pool of `count` pedestrians of the game's own
+// template, every one kept.
+std::shared_ptr<AIPool> PedestrianPool(int count) {
+  Engine::Reset();
+  Random::InitState(3);
+  content::RegisterPopulationTemplates();
+  NavMeshBuildSource ground;
+  NavMeshSourceTag::AppendBox(Matrix4x4::identity(), Vector3(0, -0.5f, 0), Vector3(300, 1, 300),
+                              ground.triangles);
+  NavMeshBuildSettings settings;
+  settings.cellSize = 0.5f;
+  NavMesh::Build(settings, {ground});
+  GameObject::Create("SpawnCentre")->AddComponent<CreateAI>();
+  AIItem* tmpl = Resources::LoadTemplate(content::PedestrianTemplates()[0])->GetComponent<AIItem>();
+  auto pool = std::make_shared<AIPool>([tmpl] { return tmpl->Spawn(); },
+                                       [](AIItem* item) {
+                                         item->Relocate();
+                                         item->gameObject()->SetActive(true);
+                                         item->onSpawn();
+                                       },
+                                       [](AIItem* item) { item->gameObject()->SetActive(false); },
+                                       [](AIItem* item) { Destroy(item->gameObject()); }, count);
+  pool->Warm(count);
+  Engine::Tick(0.02);
+  return pool;
+}
+
+void BM_SpawnRecycle(benchmark::State& state) {
+  Log::echo(false);
+  constexpr int kItems = 50;
+  constexpr int kRounds = 20000;
+  double baseline = 0;
+  {
+    std::shared_ptr<AIPool> keep = PedestrianPool(kItems);  // the same world and objects
+    GameObject* tmpl = Resources::LoadTemplate(content::PedestrianTemplates()[0]);
+    ObjectPool<GameObject*> generic([tmpl] { return Instantiate(tmpl); },
+                                    [](GameObject* go) { go->SetActive(true); },
+                                    [](GameObject* go) { go->SetActive(false); },
+                                    [](GameObject* go) { Destroy(go); }, false, kItems, kItems);
+    std::vector<GameObject*> warm;
+    for (int i = 0; i < kItems; ++i) warm.push_back(generic.Get());
+    for (GameObject* go : warm) generic.Release(go);
+    const auto start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) generic.Release(generic.Get());
+    baseline = Seconds(Clock::now() - start) / kRounds;
+  }
+  double spawn = 0;
+  uint64_t allocs = 0;
+  for (auto _ : state) {
+    std::shared_ptr<AIPool> pool = PedestrianPool(kItems);
+    const uint64_t before = bench::AllocationCount();
+    const auto start = Clock::now();
+    for (int i = 0; i < kRounds; ++i) pool->Release(pool->Get());
+    spawn = Seconds(Clock::now() - start) / kRounds;
+    allocs = bench::AllocationCount() - before;
+    pool->Dispose();
+  }
+  Engine::Reset();
+  state.counters["spawn_recycle_us"] = spawn * 1e6;
+  state.counters["baseline_us"] = baseline * 1e6;
+  state.counters["ratio"] = baseline > 0 ? spawn / baseline : 0.0;
+  state.counters["allocs_per_spawn"] = static_cast<double>(allocs) / kRounds;
+  Log::echo(true);
+}
+
+BENCHMARK(BM_SpawnRecycle)
+    ->Name("Population/SpawnRecycle")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace sc

@@ -1,0 +1,101 @@
+#pragma once
+// A traffic car. It is placed on a road node out of the camera's view and then drives along the
+// chain of nodes in the lane of its direction, keeps an offset from the road's centre line,
+// picks a random exit at junctions, feels its way with five forward probes, and brakes, honks,
+// waits and backs off when blocked. Each frame it works out three control values, AIAccel,
+// AISteer and AIBrake, which its VehicleControl hands to the car's physics each physics step.
+//
+// An enemy car sets `target`: the car then heads for the player's body instead of the road,
+// and stops within a quarter of its clearDistance of it.
+#include <cstdint>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Reflector.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "game/population/AIItem.h"
+#include "game/population/Node.h"
+
+namespace sc {
+
+class AIVehicle : public AIItem {
+  SC_OBJECT(AIVehicle, AIItem)
+
+  // Cruise acceleration: AIAccel is forwardSpeed / 50 (reversing: / -100).
+  float forwardSpeed = 1.f;
+  // Steering responsiveness: the blend factor is steerSpeed / 3.
+  float steerSpeed = 1.f;
+  float rayCastLentgh = 1.f;
+  float rayCastBackLentgh = 1.f;
+  float rayCastAngle = 1.f;
+  // The car's nose: origin and orientation of the probes, and the point measured to nodes.
+  Ref<Transform> raycastPoint;
+  uint32_t layerMask = Physics::DefaultRaycastLayers;
+  Ref<Transform> currentNode, lastNode, nextNode;
+  WayMove wayMove = WayMove::Center;
+  // "NextPoint" or "PreviousPoint": the state of the node chosen last.
+  std::string myStatue;
+  float AIAccel = 0.f;
+  float AISteer = 0.f;
+  bool AIBrake = false;
+  bool oneWay = false;
+  // Sideways offset aimed at, in the car's right direction, from the next node.
+  float widthDistance = 0.f;
+  float minWidthDistance = 0.f;
+  float maxWidthDistance = 0.f;
+  // |velocity| x 2.7, written by VehicleControl each physics step.
+  float vehicleSpeed = 0.f;
+  Ref<AudioSource> horn;
+  float waitingTime = 0.f;
+  float raycastSteer = 0.f;
+  float currentFwdSpeed = 0.f;
+  float stopTimer = 0.f;
+  float targetAngle = 0.f;
+  int32_t randomWays = 0;
+  bool RearGear = false;
+  Ref<Node> nodeComponenet;
+  // Drive at the player instead of following nodes.
+  bool target = false;
+  float hittingTimer = 0.f;
+
+  static void Reflect(Reflector<AIVehicle>& r);
+
+  ShapeID shape() const override { return ShapeID::Car; }
+  // The distance rule, then the driving of this frame.
+  void Update() override;
+  // Finds the nose and the horn on the car when they are not set.
+  void Wire() override;
+  // A road node near the spawn centre, out of the camera's view, with room for the car.
+  void Relocate() override;
+  // A recycled car starts its driving afresh, standing still.
+  void onSpawn() override;
+  // The base reset, then the wheels and the driving component back on.
+  void Reset() override;
+  // No other item within the length of the box collider's size.
+  bool CheckSpace() override;
+  void OnEnable() override;
+
+  // Puts the car on `node`, facing along the road in a random direction of travel.
+  void Set(Node* node);
+
+  // Seconds the car has stood still (for the traffic summary).
+  float stillTime() const { return stillTime_; }
+
+ private:
+  // Steps 2 to 8 of the frame: the probes, waiting and backing off, the three outputs.
+  void Drive(float dt);
+  void FollowNodes();
+  Transform* ChooseExit(WaysControl& junction);
+  void RefreshOffset(float width);
+  // Casts probe `i`; true on a hit.
+  bool Probe(float x, float a, float l, RaycastHit& hit) const;
+  void StartWaiting(float from, float to);
+  void CountStillTime(float dt);
+
+  bool blocked_ = false;
+  float stillTime_ = 0.f;
+  bool countedStuck_ = false;
+};
+
+}  // namespace sc
