@@ -48,11 +48,3 @@ void Mode::BuildingDestroyed() {
 }
 
 }  // namespace sc
-
-namespace sc {
-
-void Mode::EnemyKilled() {
-  if (Core* core = Core::Inst()) _score += core->Score_Enemy_Killed;
-}
-
-}  // namespace sc

@@ -44,9 +44,6 @@ class Mode : public Behaviour {
   // The player's character died: closes the active panel now and opens the Fail panel 4 s of
   // real time later.
   virtual void Failed();
-  // An enemy was killed: the catalogue's Score_Enemy_Killed is added to the score.
-  void EnemyKilled();
-
   int32_t Score() const { return _score; }
   void Score(int32_t value) { _score = value; }
 
