@@ -28,12 +28,12 @@ bool IsEnemyBody(const GameObject& go) {
   return body && !dynamic_cast<const Player*>(body);
 }
 
+// A pooled item goes back to its pool with a reset (a body of a transformable lets the
+// transformable decide). One that no pool handed out ignores that and stays shown: it has
+// nowhere to go and is removed.
 void ReleaseItem(AIItem& item) {
-  if (const MethodInfo* release = item.type().FindMethod("Release")) {
-    release->Invoke(item, MessageArg(true));
-    return;
-  }
-  Destroy(item.gameObject());
+  item.Release(true);
+  if (item.gameObject()->activeSelf() && !item.isOut()) Destroy(item.gameObject());
 }
 
 }  // namespace

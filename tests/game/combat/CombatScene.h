@@ -47,8 +47,7 @@ class ScoreMode : public Mode {
 // An item of a pool: going back hides it, as a population pool does, and is counted.
 class PooledItem : public AIItem {
   SC_OBJECT(PooledItem, AIItem)
-  static void Reflect(Reflector<PooledItem>& r) { r.Method("Release", &PooledItem::Release); }
-  void Release(bool reset) {
+  void Release(bool reset) override {
     ++releases;
     lastReset = reset;
     gameObject()->SetActive(false);
