@@ -32,16 +32,15 @@ struct JsonValue {
   std::vector<JsonMember> members;  // in file order
 
   JsonValue() = default;
-  JsonValue(JsonValue&&) noexcept = default;
-  JsonValue& operator=(JsonValue&&) noexcept = default;
+  // Defined below JsonMember: the member list needs its element type complete.
+  JsonValue(JsonValue&&) noexcept;
+  JsonValue& operator=(JsonValue&&) noexcept;
   // Copying would recurse once per level; nothing needs it.
   JsonValue(const JsonValue&) = delete;
   JsonValue& operator=(const JsonValue&) = delete;
   // Frees the children from a worklist rather than by recursion, so a tree of any depth (one
   // built in code has no parser limit) cannot run the stack out.
-  ~JsonValue() {
-    if (!items.empty() || !members.empty()) FreeChildren();
-  }
+  ~JsonValue();
 
   bool IsNumber() const {
     return kind == Kind::Integer || kind == Kind::Unsigned || kind == Kind::Float;
@@ -61,6 +60,12 @@ struct JsonMember {
   int keyLine = 0;
   JsonValue value;
 };
+
+inline JsonValue::JsonValue(JsonValue&&) noexcept = default;
+inline JsonValue& JsonValue::operator=(JsonValue&&) noexcept = default;
+inline JsonValue::~JsonValue() {
+  if (!items.empty() || !members.empty()) FreeChildren();
+}
 
 class JsonLoadContext {
  public:
