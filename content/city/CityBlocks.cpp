@@ -291,6 +291,7 @@ class BlockPlanner {
     if (b.district == District::Residential || b.district == District::OldTown)
       plan_.lawns.push_back(b.area.Shrunk(plan_.sidewalkWidth + 0.3f));
     const Area inner = b.area.Shrunk(plan_.sidewalkWidth + kLotSetback);
+    const size_t firstBuilding = plan_.buildings.size();
     const Pattern pattern = PickWeighted(rng_, Patterns(b.district));
     const bool longX = inner.width() >= inner.depth();
     const int nx = longX ? pattern.along : pattern.across;
@@ -304,6 +305,24 @@ class BlockPlanner {
         lot.z1 = lot.z0 + ld;
         Lot(b, lot);
       }
+    // Downtown's towers stand on paved forecourts, with planters in the corners left free.
+    if (b.district != District::Downtown) return;
+    const Area paved = b.area.Shrunk(plan_.sidewalkWidth + 0.3f);
+    plan_.paths.push_back(paved);
+    const float top = plan_.pavementHeight + kPathTopping;
+    for (int k = 0; k < 4; ++k) {
+      const float x = (k & 1) ? paved.x1 - 2.f : paved.x0 + 2.f;
+      const float z = (k & 2) ? paved.z1 - 2.f : paved.z0 + 2.f;
+      bool free = true;
+      for (size_t i = firstBuilding; i < plan_.buildings.size(); ++i) {
+        const BuildingPlan& bp = plan_.buildings[i];
+        const bool turned = std::fmod(bp.heading, 180.f) != 0.f;
+        const float hx = (turned ? bp.key.depth : bp.key.width) * 0.5f + 1.6f;
+        const float hz = (turned ? bp.key.width : bp.key.depth) * 0.5f + 1.6f;
+        if (std::abs(x - bp.position.x) < hx && std::abs(z - bp.position.z) < hz) free = false;
+      }
+      if (free) AddProp(PropKind::Planter, x, top, z, 0, props_.Range(0, 3));
+    }
   }
 
   // The side of the block (0 +z, 1 +x, 2 -z, 3 -x) nearest to a lot: its front.

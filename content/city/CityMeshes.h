@@ -28,6 +28,7 @@ int PropShapeCount(PropKind kind);
 
 // Slabs over the given areas, standing on `y` up to y + height, their top edges bevelled (the
 // kerb), all in one mesh in world space: static ground pieces of one material draw at once.
+// They are open underneath.
 MeshPtr SlabsMesh(const std::vector<Area>& areas, float y, float height, float bevel);
 // Every marking of the plan in one mesh (sub-mesh 0 white, 1 yellow), in world space.
 MeshPtr MarkingsMesh(const CityPlan& plan);

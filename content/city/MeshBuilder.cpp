@@ -204,11 +204,15 @@ void MeshBuilder::Loft(const std::vector<LoftRing>& rings, const std::vector<Lof
   }
   // Bottom cap looks down, top cap up: the rings run counter-clockwise seen from above.
   std::vector<Vector3> cap;
-  for (size_t i = 0; i < n; ++i) cap.push_back(at(rings.front(), i));
-  Face(bottom.sub, cap, bottom.color, Vector3::down(), false, 0);
-  cap.clear();
-  for (size_t i = n; i-- > 0;) cap.push_back(at(rings.back(), i));
-  Face(top.sub, cap, top.color, Vector3::up(), false, 0);
+  if (bottom.sub >= 0) {
+    for (size_t i = 0; i < n; ++i) cap.push_back(at(rings.front(), i));
+    Face(bottom.sub, cap, bottom.color, Vector3::down(), false, 0);
+  }
+  if (top.sub >= 0) {
+    cap.clear();
+    for (size_t i = n; i-- > 0;) cap.push_back(at(rings.back(), i));
+    Face(top.sub, cap, top.color, Vector3::up(), false, 0);
+  }
 }
 
 MeshPtr MeshBuilder::Finish(std::string name) const {

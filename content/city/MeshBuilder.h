@@ -36,6 +36,7 @@ struct LoftBand {
   Color color = Color::white();
 };
 
+// A negative `sub` leaves the end open (ground pieces never seen from below).
 struct LoftCap {
   int sub = 0;
   Color color = Color::white();
