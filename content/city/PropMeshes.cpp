@@ -264,7 +264,8 @@ MeshPtr SlabsMesh(const std::vector<Area>& areas, float y, float height, float b
                   {cx - x, cz + z - c}, {cx - x, cz - z + c}};
       return r;
     };
-    b.Loft({ring(0, 0), ring(0, height - bevel), ring(bevel, height)}, {kerb, top}, {0, Grey(0.6f)},
+    // Open underneath: the face would lie on the surface below and fight it for the pixels.
+    b.Loft({ring(0, 0), ring(0, height - bevel), ring(bevel, height)}, {kerb, top}, {-1},
            {0, Color::white()});
   }
   return b.Finish("Slabs");
