@@ -7,8 +7,10 @@
 //
 // Under its root: the ground, streets and markings; the raised blocks with their sidewalks,
 // lawns and paths; the buildings (each one closed mesh with a box collider and a damage
-// manager); the props; the road nodes ("1", "2", "Node", and junctions carrying WaysControl);
-// the named spots ("SpawnCenter", "FootballPitch", "RescueStart", "ChairSpot_Blade",
+// manager; City.cpp's AddStrikeable is where the impact record and, on buildings, the slicing
+// component join once the destruction code has them); the props (knocked-about ones carry a
+// body that sleeps until touched); the road nodes ("1", "2", "Node", and junctions carrying
+// WaysControl); the named spots ("SpawnCenter", "FootballPitch", "RescueStart", "ChairSpot_Blade",
 // "ChairSpot_Fly", "InteractableSpot" under "Spots"; "PlayerSpawn" under
 // "PlayerSpawnPositions"); and last "CityReady", which builds the navigation mesh of sidewalks,
 // plazas, parks and crossings once the city is awake (at scene activation, or at once when the

@@ -64,7 +64,9 @@ void BlockPlanner::Sidewalk(const BlockPlan& b) {
       if (free) put(PropKind::Hydrant, s, 0.45f, outward, 0);
     }
     if (b.use == BlockUse::Buildings && lamps >= 2 && props_.value() < 0.35f) {
-      const float s = 6.f + step;
+      // A quarter of the way from the first lamp to the next: clear of the street tree midway,
+      // so that walkers keep a lane between the two.
+      const float s = 6.f + step * 0.75f;
       put(PropKind::Bench, s, w - 0.55f, outward, 0);
     }
   }
