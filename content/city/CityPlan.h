@@ -4,8 +4,8 @@
 // the blocks with their use, lots, buildings and props; the road markings; and the named spots
 // the player, the population and the activities start from.
 //
-//   CityPlan plan = PlanCity(7);      // the same plan for the same seed, on every run
-//   BuildCityObjects(plan, parent);   // City.h: the scene objects
+//   CityPlan plan = PlanCity(7);           // the same plan for the same seed, on every run
+//   const Area& road = plan.roads.front();  // what the objects of city::Build(7, ...) stand on
 //
 // Everything here is plain data made by the plan's own seeded streams, never by the engine's
 // shared Random, so building a city does not disturb (and is not disturbed by) anything else.
