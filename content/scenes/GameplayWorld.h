@@ -1,6 +1,6 @@
 #pragma once
-// The gameplay scene's world: ground, light, sky, the player's spawn points and the modes that
-// put the player in it.
+// The gameplay scene's world: the generated city with the player's spawn points, light, sky,
+// the camera rigs and the modes that put the player in it.
 namespace sc {
 class Manager;
 }
