@@ -5,6 +5,7 @@
 
 #include "app/platform/Textures.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GeometryUtility.h"
@@ -38,8 +39,32 @@ constexpr float kSparkStreakSeconds = 0.045f;
 // Casters further towards the sun than this from a cascade's box are left out, to keep depth
 // precision for the rest.
 constexpr float kMaxCasterReach = 400.f;
+// Geometry larger than this (metres) comes from a broken transform or mesh, never from content;
+// drawn, it smears garbage over the view and keeps a software rasteriser busy for seconds.
+constexpr float kAbsurdSize = 1e5f;
+
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+float Largest(const Vector3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+// Why a renderer cannot be drawn, or null when it can.
+const char* Undrawable(const Bounds& bounds, const Matrix4x4& model) {
+  for (float e : model.m)
+    if (!std::isfinite(e)) return "its transform is not finite";
+  if (!Finite(bounds.center) || !Finite(bounds.extents)) return "its bounds are not finite";
+  if (Largest(bounds.extents) * 2.f > kAbsurdSize) return "its bounds are absurdly large";
+  return nullptr;
+}
 
 }  // namespace
+
+void FrameBuilder::Skip(const Object& owner, const char* why) {
+  const ObjectId id = owner.id();
+  if (reported_.insert((static_cast<uint64_t>(id.index) << 32) | id.generation).second)
+    Log::Warning("renderer: not drawing '" + owner.name() + "': " + why);
+}
 
 FrameCamera FrameBuilder::MakeCamera(const Camera& camera, int width, int height) {
   FrameCamera c;
@@ -153,7 +178,14 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
       ++frame.renderersCulled;
       continue;
     }
+    const Matrix4x4 model = obj->transform()->localToWorldMatrix();
     const Bounds bounds = r->bounds();
+    if (const char* why = Undrawable(bounds, model)) {
+      Skip(*obj, why);
+      r->isVisible(false);
+      ++frame.renderersCulled;
+      continue;
+    }
     const bool visible = GeometryUtility::TestPlanesAABB(planes, bounds);
     r->isVisible(visible);
     if (!visible) ++frame.renderersCulled;
@@ -164,7 +196,7 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
     if (!visible && !casts) continue;
 
     const uint32_t object = static_cast<uint32_t>(models_.size());
-    models_.push_back(obj->transform()->localToWorldMatrix());
+    models_.push_back(model);
     if (casts) casters_.push_back(Caster{mesh.get(), bounds, object});
     if (visible) {
       const float depth = Vector3::Dot(bounds.center - eye, forward);
@@ -308,9 +340,16 @@ void FrameBuilder::AddShadows(RenderFrame& frame) {
   }
 }
 
-void FrameBuilder::AddRibbon(RenderFrame& frame, const std::vector<Vector3>& points,
-                             const std::vector<float>& widths, const std::vector<Color>& colors) {
+void FrameBuilder::AddRibbon(RenderFrame& frame, const Object& owner,
+                             const std::vector<Vector3>& points, const std::vector<float>& widths,
+                             const std::vector<Color>& colors) {
   if (points.size() < 2) return;
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (!Finite(points[i]) || !std::isfinite(widths[i]))
+      return Skip(owner, "a point is not finite");
+    if (Largest(points[i]) > kAbsurdSize || std::abs(widths[i]) > kAbsurdSize)
+      return Skip(owner, "a point is absurdly far or wide");
+  }
   const Vector3 eye = frame.camera.position;
   auto side = [&](size_t i) {
     // Perpendicular to the segment direction and to the view ray: the strip faces the camera.
@@ -341,7 +380,13 @@ void FrameBuilder::AddParticles(RenderFrame& frame, const ParticleSystem& ps) {
   const float glow = ps.additive() ? 1.f : 0.f;
   const bool streak = ps.sprite == ParticleSprite::Spark;
   auto& e = frame.effects;
+  bool skipped = false;
   for (const Particle& p : ps.particles()) {
+    if (!Finite(p.position) || !std::isfinite(p.size) || std::abs(p.size) > kAbsurdSize ||
+        Largest(p.position) > kAbsurdSize || (streak && !Finite(p.velocity))) {
+      skipped = true;
+      continue;
+    }
     const float h = p.size * 0.5f;
     Vector3 r = right * h, u = up * h;
     if (streak) {
@@ -363,6 +408,7 @@ void FrameBuilder::AddParticles(RenderFrame& frame, const ParticleSystem& ps) {
     e.push_back({p.position + r + u, c, rect.u1, rect.v1, glow});
     e.push_back({p.position - r + u, c, rect.u0, rect.v1, glow});
   }
+  if (skipped) Skip(*ps.gameObject(), "a particle is not finite or absurdly large");
 }
 
 void FrameBuilder::AddEffects(RenderFrame& frame) {
@@ -398,7 +444,7 @@ void FrameBuilder::AddEffects(RenderFrame& frame) {
         widths_.push_back(line->startWidth + (line->endWidth - line->startWidth) * t);
         colors_.push_back(Color::Lerp(line->startColor, line->endColor, t));
       }
-      AddRibbon(frame, points_, widths_, colors_);
+      AddRibbon(frame, *line->gameObject(), points_, widths_, colors_);
     } else {
       const auto* trail = static_cast<const TrailRenderer*>(source.source);
       const auto& recorded = trail->points();
@@ -415,7 +461,7 @@ void FrameBuilder::AddEffects(RenderFrame& frame) {
         widths_.push_back(trail->endWidth + (trail->startWidth - trail->endWidth) * t);
         colors_.push_back(Color::Lerp(trail->endColor, trail->startColor, t));
       }
-      AddRibbon(frame, points_, widths_, colors_);
+      AddRibbon(frame, *trail->gameObject(), points_, widths_, colors_);
     }
   }
 }

@@ -3,11 +3,13 @@
 // brain writes), the sun and sky settings, every enabled mesh renderer culled against the
 // camera frustum and grouped into instanced batches by material and mesh, the sun's shadow
 // cascades with their casters grouped by mesh, and particles, lines and trails as
-// camera-facing geometry. Plain CPU work with no GL, so it is measured on its own (benchmarks
-// Render/Submit and Render/CityFrame).
+// camera-facing geometry. Geometry that is not finite or absurdly large (a broken transform,
+// mesh or particle) is left out, with one warning naming its object. Plain CPU work with no GL,
+// so it is measured on its own (benchmarks Render/Submit and Render/CityFrame).
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "app/platform/RenderFrame.h"
@@ -16,6 +18,7 @@
 namespace sc {
 class Camera;
 class Material;
+class Object;
 class ParticleSystem;
 }  // namespace sc
 
@@ -59,8 +62,10 @@ class FrameBuilder {
   void AddShadows(RenderFrame& frame);
   void AddEffects(RenderFrame& frame);
   void AddParticles(RenderFrame& frame, const ParticleSystem& system);
-  void AddRibbon(RenderFrame& frame, const std::vector<Vector3>& points,
+  void AddRibbon(RenderFrame& frame, const Object& owner, const std::vector<Vector3>& points,
                  const std::vector<float>& widths, const std::vector<Color>& colors);
+  // Leaves out what `owner` draws; the first time for each object, one warning naming it.
+  void Skip(const Object& owner, const char* why);
   BatchMaterial MakeBatchMaterial(const Item& item);
 
   ShadowSettings shadowSettings_;
@@ -81,6 +86,7 @@ class FrameBuilder {
   std::vector<Vector3> points_;
   std::vector<float> widths_;
   std::vector<Color> colors_;
+  std::unordered_set<uint64_t> reported_;  // objects already named by Skip
 };
 
 }  // namespace sc::app

@@ -10,6 +10,7 @@
 #include "app/platform/FontAtlas.h"
 #include "app/platform/Gl.h"
 #include "app/platform/GlShaders.h"
+#include "app/platform/GraphicsSettings.h"
 #include "app/platform/MeshCache.h"
 #include "app/platform/MeshData.h"
 #include "app/platform/Textures.h"
@@ -610,8 +611,14 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
   }
   glGetIntegerv(GL_MAX_SAMPLES, &d.maxSamples);
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d.maxTextureSize);
-  if (HasExtension("GL_EXT_texture_filter_anisotropic") ||
-      HasExtension("GL_ARB_texture_filter_anisotropic"))
+  // A software rasteriser's anisotropic filter has no bound on its work per pixel: a surface
+  // seen edge-on from a few centimetres (a camera down at the ground) stalls llvmpipe for
+  // minutes on a single frame.
+  const GLubyte* renderer = glGetString(GL_RENDERER);
+  const bool software = DefaultPresetForRenderer(renderer ? reinterpret_cast<const char*>(renderer)
+                                                          : "") == GraphicsPreset::Low;
+  if (!software && (HasExtension("GL_EXT_texture_filter_anisotropic") ||
+                    HasExtension("GL_ARB_texture_filter_anisotropic")))
     glGetFloatv(kMaxTextureMaxAnisotropy, &d.maxAnisotropy);
   glGenBuffers(1, &d.instanceVbo);
   glGenBuffers(1, &d.shadowInstanceVbo);

@@ -1,5 +1,8 @@
 #include "engine/render/Mesh.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Log.h"
 
 namespace sc {
@@ -112,11 +115,15 @@ void Mesh::RecalculateBounds() {
   } else {
     Vector3 lo = vertices_[0];
     Vector3 hi = vertices_[0];
+    bool finite = true;
     for (const auto& v : vertices_) {
       lo = Vector3::Min(lo, v);
       hi = Vector3::Max(hi, v);
+      finite = finite && std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
     }
     bounds_.SetMinMax(lo, hi);
+    // Min and Max keep a NaN only when it comes last; a broken vertex must show in the box.
+    if (!finite) bounds_.extents = Vector3::one() * std::numeric_limits<float>::quiet_NaN();
   }
   Changed();
 }

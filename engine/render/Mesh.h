@@ -68,6 +68,7 @@ class Mesh {
   // that indexes past the vertices. Sets subMeshCount to at least subMesh + 1.
   bool SetTriangles(std::vector<int> indices, int subMesh);
 
+  // Not finite when a vertex is not.
   const Bounds& bounds() const { return bounds_; }
   void bounds(const Bounds& value);
   void RecalculateBounds();

@@ -10,6 +10,11 @@
 namespace sc {
 namespace {
 
+// Where the transformation camera watches the level's first body from, relative to its spawn
+// point and heading, and the height above the spawn point it looks at.
+const Vector3 kFirstBodyView{0.f, 2.5f, -5.f};
+constexpr float kFirstBodyAim = 1.2f;
+
 Ref<PlayerController>& Current() {
   static Ref<PlayerController> inst;
   return inst;
@@ -57,6 +62,12 @@ void PlayerController::Intermediate() {
       tc->transform()->rotation(rig->rotation());
     }
     tc->transform()->LookAt(*body->transform());
+  } else {
+    // No leaving body, so no rig to start from: left where the scene put it, the camera would
+    // sit wherever that is (at the ground, facing away from the spawn point).
+    const Quaternion heading = Quaternion::Euler(0.f, LastRot.y, 0.f);
+    tc->transform()->position(LastPos + heading * kFirstBodyView);
+    tc->transform()->LookAt(LastPos + Vector3::up() * kFirstBodyAim);
   }
   tc->gameObject()->SetActive(true);
 }

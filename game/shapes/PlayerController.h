@@ -18,7 +18,8 @@ class PlayerController : public TransformerController {
 
   static void Reflect(Reflector<PlayerController>& r);
 
-  // Shows the transformation camera at the leaving body's rig, looking at the body.
+  // Shows the transformation camera at the leaving body's rig, looking at the body; with no
+  // body yet (the level's first), behind and above the spawn point, looking at it.
   void Intermediate() override;
   // Falls back to the robot when the requested shape was not found.
   void NotFound() override;

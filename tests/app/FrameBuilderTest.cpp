@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+
 #include "app/platform/FrameBuilder.h"
 #include "app/platform/NullRenderDevice.h"
 #include "app/platform/Textures.h"
@@ -148,6 +151,39 @@ TEST_F(FrameBuilderTest, ParticlesAndLinesBecomeCameraFacingTriangles) {
   ps->Emit(5);
   frame = Build();
   EXPECT_EQ(frame.effects.size(), 12u + 5 * 6);
+}
+
+TEST_F(FrameBuilderTest, BrokenGeometryIsLeftOutWithOneWarningNamingIt) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto m = std::make_shared<Material>("M");
+  MeshRenderer* sound = Add(Triangle(), m, {0, 0, 10});
+  Add(Triangle(), m, {nan, 0, 10})->gameObject()->name("NanPlace");
+  auto spoilt = std::make_shared<Mesh>("Spoilt");
+  // Not the last vertex: a running min and max would drop it.
+  spoilt->vertices({Vector3{0, 0, 0}, Vector3{nan, 0, 0}, Vector3{1, 1, 0}});
+  spoilt->triangles({0, 1, 2});
+  Add(spoilt, m, {0, 0, 10})->gameObject()->name("NanVertex");
+  MeshRenderer* huge = Add(Triangle(), m, {0, 0, 10});
+  huge->gameObject()->name("Huge");
+  huge->transform()->localScale(Vector3::one() * 1e7f);
+  GameObject* line = GameObject::Create("NanLine");
+  line->AddComponent<LineRenderer>()->SetPositions({Vector3{0, 0, 10}, Vector3{0, nan, 10}});
+  GameObject* fx = GameObject::Create("NanSparks");
+  fx->transform()->position(Vector3{0, nan, 10});
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->rateOverTime = 0;
+  ps->Emit(3);
+
+  LogCapture log;
+  for (int pass = 0; pass < 2; ++pass) {
+    RenderFrame frame = Build();
+    EXPECT_EQ(frame.instances.size(), 1u) << "only the sound triangle";
+    EXPECT_TRUE(frame.effects.empty());
+  }
+  EXPECT_TRUE(sound->isVisible());
+  EXPECT_EQ(log.Count(LogLevel::Warning), 5) << "once per object, not per frame";
+  for (const char* name : {"NanPlace", "NanVertex", "Huge", "NanLine", "NanSparks"})
+    EXPECT_TRUE(log.Contains(std::string("'") + name + "'")) << name;
 }
 
 TEST_F(FrameBuilderTest, NoCameraDrawsNoWorld) {

@@ -72,6 +72,22 @@ TEST_F(PlayerControllerTest, TransformationCameraStartsAtTheLeavingRigAndHidesAt
   EXPECT_EQ(race->playerCar.get(), scene.car->car.get());
 }
 
+TEST_F(PlayerControllerTest, TheFirstBodyIsWatchedFromBehindAndAboveItsSpawnPoint) {
+  test::PlayerScene scene(true);
+  VirtualCamera* tc = scene.manager->TransformationCam;
+  // Wherever the scene put the camera, it must not stay there (at the ground, looking away).
+  tc->transform()->position(Vector3::zero());
+  const Vector3 spawn(10, 0.1f, -8);
+  scene.controller->TransformTo(ShapeID::Robot, spawn, Vector3(0, 90, 0));  // facing +x
+  ASSERT_TRUE(tc->gameObject()->activeSelf());
+  const Vector3 at = tc->transform()->position();
+  EXPECT_GT(at.y, spawn.y + 1.f);
+  EXPECT_LT(at.x, spawn.x - 1.f) << "behind, against the heading";
+  EXPECT_NEAR(at.z, spawn.z, 1e-4f);
+  const Vector3 look = (spawn - at).normalized();
+  EXPECT_GT(Vector3::Dot(tc->transform()->forward(), look), 0.95f);
+}
+
 TEST_F(PlayerControllerTest, CameraConfigReachesTheRigOfEveryShape) {
   test::PlayerScene scene(true);
   Spawn(scene, ShapeID::Robot);
