@@ -46,14 +46,16 @@ class DestructionTest : public test::CombatFixture {
     striker->OnCollisionEnter(c);
   }
 
-  static bool Alive(Component* c) {
-    return c && c->gameObject()->activeInHierarchy() && !c->gameObject()->destroyPending();
+  // Held from creation: a destroyed object reads as null, never as freed memory.
+  static bool Alive(const Ref<GameObject>& obj) {
+    return obj && obj->activeInHierarchy() && !obj->destroyPending();
   }
 };
 
 TEST_F(DestructionTest, StruckObjectFliesChainsAndDiesFourSecondsLaterReportingItsKind) {
   // A prop launched into a traffic item three metres ahead of it.
   Effects* prop = Strikeable("Prop", {0.f, 0.f, 0.f}, 1);
+  const Ref<GameObject> propObject(prop->gameObject());
   Effects* car = Strikeable("Traffic", {3.f, 0.f, 0.f}, 5);
   auto* item = car->gameObject()->AddComponent<PooledItem>();
   Frames(1);
@@ -80,9 +82,9 @@ TEST_F(DestructionTest, StruckObjectFliesChainsAndDiesFourSecondsLaterReportingI
   // The prop dies 4 s after its strike (destroyed, no score); the car 4 s after its own, as
   // traffic, and goes back to its pool.
   Seconds(launchedAt + 4.0 - Time::realtimeSinceStartupAsDouble() - 0.05);
-  EXPECT_TRUE(Alive(prop));
+  EXPECT_TRUE(Alive(propObject));
   Frames(5);
-  EXPECT_FALSE(Alive(prop));
+  EXPECT_FALSE(Alive(propObject));
   EXPECT_EQ(mode->Score(), 0);
   Seconds(struckAt + 4.0 - Time::realtimeSinceStartupAsDouble() - 0.05);
   EXPECT_EQ(item->releases, 0);
@@ -95,13 +97,14 @@ TEST_F(DestructionTest, StruckObjectFliesChainsAndDiesFourSecondsLaterReportingI
 
 TEST_F(DestructionTest, DeathWaitsRealTimeWhilePaused) {
   Effects* prop = Strikeable("Prop", {}, 1);
+  const Ref<GameObject> propObject(prop->gameObject());
   Frames(1);
   Launch(prop, Vector3::zero(), 1);
   Time::timeScale(0.f);
   Seconds(3.98);
-  EXPECT_TRUE(Alive(prop));
+  EXPECT_TRUE(Alive(propObject));
   Seconds(0.04);
-  EXPECT_FALSE(Alive(prop));
+  EXPECT_FALSE(Alive(propObject));
   Time::timeScale(1.f);
 }
 
@@ -245,14 +248,16 @@ TEST_F(DestructionTest, DeathReportsByTheFirstKindThatMatches) {
     Effects* fx = c.kind == Block ? Building("Block", {0.f, 0.f, z}, {2.f, 2.f, 2.f})
                                   : Strikeable("Thing", {0.f, 0.f, z}, 1);
     GameObject* go = fx->gameObject();
+    const Ref<GameObject> kept(go);
     Dm(fx)->Effect = deathEffect;
-    PooledItem* item = nullptr;
-    DeathTaker* taker = nullptr;
+    // Held by reference: an object its death removes reads as null afterwards.
+    Ref<PooledItem> item;
+    Ref<DeathTaker> taker;
     if (c.kind == Enemy) go->AddComponent<Transformer>();
     if (c.kind == Enemy || c.kind == Traffic || c.kind == Taker)
-      item = go->AddComponent<PooledItem>();
+      item = Ref<PooledItem>(go->AddComponent<PooledItem>());
     if (c.kind == Taker || c.kind == Declining) {
-      taker = go->AddComponent<DeathTaker>();
+      taker = Ref<DeathTaker>(go->AddComponent<DeathTaker>());
       taker->takesDeath = c.kind == Taker;
     }
     const int effectsBefore = EffectPool::Inst().countActive();
@@ -269,12 +274,12 @@ TEST_F(DestructionTest, DeathReportsByTheFirstKindThatMatches) {
     if (item) {
       EXPECT_EQ(item->releases, c.kind == Taker ? 0 : 1);
     }
-    EXPECT_EQ(go->destroyPending(), c.removed);
-    EXPECT_EQ(go->GetComponent<Destructible>() && go->GetComponent<Destructible>()->broken(),
-              c.kind == Block);
-    const Ref<GameObject> left(go);
+    EXPECT_EQ(!kept || kept->destroyPending(), c.removed);
+    EXPECT_EQ(
+        kept && kept->GetComponent<Destructible>() && kept->GetComponent<Destructible>()->broken(),
+        c.kind == Block);
     Frames(1);
-    DestroyImmediate(left.get());
+    if (kept) DestroyImmediate(kept.get());
   }
   EXPECT_EQ(mode->buildings, 1);
   EXPECT_EQ(mode->enemies, 1);
@@ -283,6 +288,7 @@ TEST_F(DestructionTest, DeathReportsByTheFirstKindThatMatches) {
 
 TEST_F(DestructionTest, DamageCountsDownAndKillsOnce) {
   Effects* fx = Strikeable("Crate", {}, 1);
+  const Ref<GameObject> fxObject(fx->gameObject());
   DamageManager* dm = Dm(fx);
   dm->HP = 30.f;
   int received = 0;
@@ -290,14 +296,14 @@ TEST_F(DestructionTest, DamageCountsDownAndKillsOnce) {
   Frames(1);
   dm->ApplyDamage(10.f);
   EXPECT_EQ(dm->HP, 20.f);
-  EXPECT_TRUE(Alive(fx));
+  EXPECT_TRUE(Alive(fxObject));
   dm->ApplyDamage(25.f);
   EXPECT_EQ(dm->HP, -1.f);
   dm->ApplyDamage(5.f);
   EXPECT_EQ(received, 2) << "a dead object takes no damage";
-  EXPECT_TRUE(Alive(fx)) << "the death runs at the next dispatch";
+  EXPECT_TRUE(Alive(fxObject)) << "the death runs at the next dispatch";
   Frames(1);
-  EXPECT_FALSE(Alive(fx));
+  EXPECT_FALSE(Alive(fxObject));
 }
 
 // A second strike within the delay schedules a second death of the same object.
@@ -327,6 +333,7 @@ TEST_F(DestructionTest, SecondDeathOfTheSameObjectIsDropped) {
 
 TEST_F(DestructionTest, DeathPendingWhenTheItemWentBackToItsPoolIsDropped) {
   Effects* fx = Strikeable("Traffic", {}, 1);
+  const Ref<GameObject> fxObject(fx->gameObject());
   auto* item = fx->gameObject()->AddComponent<PooledItem>();
   Frames(1);
   Launch(fx, Vector3::zero(), 1);
@@ -336,13 +343,13 @@ TEST_F(DestructionTest, DeathPendingWhenTheItemWentBackToItsPoolIsDropped) {
   Seconds(4.0);
   EXPECT_EQ(item->releases, 1);
   EXPECT_EQ(mode->traffic, 0);
-  EXPECT_TRUE(Alive(fx));
+  EXPECT_TRUE(Alive(fxObject));
 }
 
 TEST_F(DestructionTest, StrikeOnAnObjectRemovedDuringTheChainIsSkipped) {
   Effects* striker = Strikeable("Striker", {}, 0);
   Effects* target = Strikeable("Target", {2.f, 0.f, 0.f}, 5);
-  auto* item = target->gameObject()->AddComponent<PooledItem>();
+  const Ref<PooledItem> item(target->gameObject()->AddComponent<PooledItem>());
   Frames(1);
   Launch(striker, {1.f, 0.f, 0.f}, 3);
   Destroy(target->gameObject());  // removed earlier in the same frame
@@ -352,7 +359,7 @@ TEST_F(DestructionTest, StrikeOnAnObjectRemovedDuringTheChainIsSkipped) {
   Dm(target)->ApplyForce({1.f, 0.f, 0.f}, 2);
   EXPECT_EQ(Body(target)->velocity(), Vector3::zero());
   Seconds(4.5);
-  EXPECT_EQ(item->releases, 0);
+  EXPECT_FALSE(item) << "removed with its object, never handed to a pool";
   EXPECT_EQ(mode->Score(), 0);
 
   // A dead object waiting for removal (a building's rubble) is skipped the same way.

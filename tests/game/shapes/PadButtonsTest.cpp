@@ -216,12 +216,14 @@ TEST_F(PadButtonsTest, EarnablePowersAreOfferedInCareerOnlyOnceUnlocked) {
     power->btn = button;
     power->power = c.power;
     power->earnable = c.earnable;
+    // Held from here: a removed button (and the power beside it) reads as null.
+    const Ref<Button> offered(button);
     Frames(1);
-    EXPECT_TRUE(power->btn) << "nothing happens before the pad is first shown";
+    EXPECT_TRUE(offered) << "nothing happens before the pad is first shown";
 
     padGo->SetActive(true);
     Frames(2);
-    EXPECT_EQ(static_cast<bool>(power->btn), c.offered);
+    EXPECT_EQ(static_cast<bool>(offered), c.offered);
   }
 }
 
