@@ -25,31 +25,12 @@
 #include "engine/math/Plane.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "game/combat/detail/SliceMesh.h"
 
 namespace sc {
 
 class GameObject;
 class Transform;
-
-// A plain indexed triangle mesh. normals, uvs and colors are either empty or one per position.
-struct SliceMesh {
-  std::vector<Vector3> positions;
-  std::vector<Vector3> normals;
-  std::vector<Vector2> uvs;
-  std::vector<Color> colors;
-  std::vector<uint32_t> indices;  // three per triangle
-
-  size_t triangleCount() const { return indices.size() / 3; }
-};
-
-struct SliceResult {
-  // Every connected piece on either side; `front[i]` tells which side piece i lies on (the side
-  // the plane's normal points to).
-  std::vector<SliceMesh> pieces;
-  std::vector<bool> front;
-  // False when the input was not closed (the cut is left open).
-  bool capped = true;
-};
 
 class MeshSlicer {
  public:

@@ -99,22 +99,17 @@ class KeyTable {
 };
 
 // Welds positions by their exact value (-0 and +0 are one position): the id of the first
-// position inserted at each place. Slots hold ids only; the positions themselves are the
-// caller's list (idPositions[id]).
+// position inserted at each place. Slots hold a hash and an id; the positions themselves are
+// the caller's list (idPositions[id]).
 class PositionTable {
  public:
   void Reset(size_t expected) {
     size_t cap = 16;
     while (cap < expected * 2) cap <<= 1;
-    if (cap > slots_.size()) {
-      slots_.assign(cap, Slot{});
-      gen_ = 0;
-    }
+    // Clearing is a fill of 8-byte slots: cheaper than the probes' extra reads a generation
+    // counter would cost at the sizes a cut uses.
+    slots_.assign(cap, Slot{});
     mask_ = cap - 1;
-    if (++gen_ == 0) {
-      for (Slot& s : slots_) s.gen = 0;
-      gen_ = 1;
-    }
     size_ = 0;
   }
 
@@ -124,19 +119,19 @@ class PositionTable {
     const uint32_t x = Bits(p.x), y = Bits(p.y), z = Bits(p.z);
     const uint32_t h = Hash(x, y, z);
     size_t i = h & mask_;
-    while (slots_[i].gen == gen_) {
+    while (slots_[i].id1 != 0) {
       if (slots_[i].hash == h) {
-        const Vector3& q = idPositions[slots_[i].id];
-        if (Bits(q.x) == x && Bits(q.y) == y && Bits(q.z) == z) return slots_[i].id;
+        const Vector3& q = idPositions[slots_[i].id1 - 1];
+        if (Bits(q.x) == x && Bits(q.y) == y && Bits(q.z) == z) return slots_[i].id1 - 1;
       }
       i = (i + 1) & mask_;
     }
     if (++size_ * 2 > mask_ + 1) {
       Grow();
       i = h & mask_;
-      while (slots_[i].gen == gen_) i = (i + 1) & mask_;
+      while (slots_[i].id1 != 0) i = (i + 1) & mask_;
     }
-    slots_[i] = Slot{h, gen_, id};
+    slots_[i] = Slot{h, id + 1};
     return id;
   }
 
@@ -150,13 +145,12 @@ class PositionTable {
  private:
   struct Slot {
     uint32_t hash = 0;
-    uint32_t gen = 0;
-    uint32_t id = 0;
+    uint32_t id1 = 0;  // id + 1; 0 is an empty slot
   };
 
   static uint32_t Hash(uint32_t x, uint32_t y, uint32_t z) {
     uint64_t k =
-        (uint64_t(x) << 32 | y) * 0x9e3779b97f4a7c15ULL ^ (uint64_t(z) * 0xc2b2ae3d27d4eb4fULL);
+        ((uint64_t(x) << 32) | y) * 0x9e3779b97f4a7c15ULL ^ (uint64_t(z) * 0xc2b2ae3d27d4eb4fULL);
     k ^= k >> 29;
     k *= 0xbf58476d1ce4e5b9ULL;
     return uint32_t(k >> 32);
@@ -164,22 +158,18 @@ class PositionTable {
 
   void Grow() {
     std::vector<Slot> live;
-    for (size_t i = 0; i <= mask_; ++i)
-      if (slots_[i].gen == gen_) live.push_back(slots_[i]);
-    const size_t cap = (mask_ + 1) * 2;
-    slots_.assign(std::max(cap, slots_.size()), Slot{});
-    gen_ = 1;
-    mask_ = cap - 1;
-    for (Slot s : live) {
+    for (const Slot& s : slots_)
+      if (s.id1 != 0) live.push_back(s);
+    slots_.assign(slots_.size() * 2, Slot{});
+    mask_ = slots_.size() - 1;
+    for (const Slot& s : live) {
       size_t i = s.hash & mask_;
-      while (slots_[i].gen == gen_) i = (i + 1) & mask_;
-      s.gen = gen_;
+      while (slots_[i].id1 != 0) i = (i + 1) & mask_;
       slots_[i] = s;
     }
   }
 
   std::vector<Slot> slots_;
-  uint32_t gen_ = 0;
   size_t mask_ = 0;
   size_t size_ = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // Closed meshes and planes for the mesh slicer's tests, fuzz target and benchmark, and the
-// checks every cut must pass. Header-only so that fuzz/ and bench/ can include it as well.
+// checks every cut must pass. Header-only so that fuzz/ and bench/ can include it as well; it
+// uses the slicer's own cutting header (not MeshSlicer.h) so that the clang fuzz build needs
+// nothing beyond the math library.
 //
 // Every generated mesh faces outward (positive volume), carries per-vertex normals and UVs,
 // and colours that are a linear function of position (Gradient), so an interpolated colour
@@ -19,7 +21,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
-#include "game/combat/MeshSlicer.h"
+#include "game/combat/detail/SliceCutter.h"
 
 namespace sc::slicetest {
 
@@ -123,7 +125,7 @@ inline SliceMesh Torus(float major, float minor, int segments, int sides) {
     for (int j = 0; j < sides; ++j)
       m.indices.insert(m.indices.end(), {id(i, j), id(i + 1, j), id(i + 1, j + 1), id(i, j),
                                          id(i + 1, j + 1), id(i, j + 1)});
-  if (MeshSlicer::Volume(m) < 0) Flip(m);
+  if (detail::MeshVolume(m) < 0) Flip(m);
   return m;
 }
 
@@ -289,7 +291,7 @@ inline SliceMesh ConvexHull(const std::vector<Vector3>& points) {
       v2 = e->getTargetVertex();
     }
   }
-  if (MeshSlicer::Volume(m) < 0) Flip(m);
+  if (detail::MeshVolume(m) < 0) Flip(m);
   return m;
 }
 
@@ -509,7 +511,7 @@ inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const Slice
   std::map<std::tuple<float, float, float>, int> inputPositions;
   for (const Vector3& p : in.positions) inputPositions[{p.x + 0.f, p.y + 0.f, p.z + 0.f}] = 1;
 
-  const bool closed = MeshSlicer::IsClosed(in);
+  const bool closed = detail::MeshIsClosed(in);
   if (closed && !r.capped) return "a closed mesh was not capped";
   double total = 0, totalAbs = 0;
   for (size_t k = 0; k < r.pieces.size(); ++k) {
@@ -554,8 +556,8 @@ inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const Slice
         }
       }
     }
-    if (closed && !MeshSlicer::IsClosed(m)) return why.str() + "not closed";
-    const double v = MeshSlicer::Volume(m);
+    if (closed && !detail::MeshIsClosed(m)) return why.str() + "not closed";
+    const double v = detail::MeshVolume(m);
     total += v;
     totalAbs += std::fabs(v);
     const double volTol = 1e-5 * extent * extent * extent + 1e-30;
@@ -587,7 +589,7 @@ inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const Slice
       }
     }
   }
-  const double want = MeshSlicer::Volume(in);
+  const double want = detail::MeshVolume(in);
   const double tol = 1e-5 * (std::fabs(want) + totalAbs) + 1e-7 * extent * extent * extent + 1e-30;
   if (std::fabs(total - want) > tol) {
     why.str("");

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds a libFuzzer target with clang (address and undefined-behaviour checks on) into
+# build-fuzz/ and runs it: scripts/fuzz.sh [seconds (default 60)] [target (fuzz_mesh_slicer)].
+# The corpus grows in build-fuzz/corpus/<target>/; a crash is saved in
+# build-fuzz/findings/<target>/ and replays with: build-fuzz/fuzz/<target> <that file>.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+target=${2:-fuzz_mesh_slicer}
+build_dir=${SC_FUZZ_BUILD_DIR:-build-fuzz}
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ is not installed (scripts/setup.sh installs it)" >&2
+  exit 1
+fi
+if [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSC_FUZZ=ON -DSC_SANITIZE=address,undefined
+fi
+cmake --build "$build_dir" --target "$target" --parallel "${SC_JOBS:-$(nproc)}"
+
+corpus="$build_dir/corpus/$target"
+findings="$build_dir/findings/$target"
+mkdir -p "$corpus" "$findings"
+"$build_dir/fuzz/$target" -max_total_time="$seconds" -artifact_prefix="$findings/" \
+  -print_final_stats=1 "$corpus"
