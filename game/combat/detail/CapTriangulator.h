@@ -205,9 +205,14 @@ class CapTriangulator {
         const size_t o = regionOuter_[r];
         if (area_[o] < -area_[h]) continue;
         if (best >= 0 && area_[o] >= area_[regionOuter_[best]]) continue;
+        // (With some slack: a hole may touch its outer loop, and rounding then puts it a
+        // hair outside the outer loop's box.)
         const double* hb = &box_[h * 4];
         const double* ob = &box_[o * 4];
-        if (hb[0] < ob[0] || hb[1] < ob[1] || hb[2] > ob[2] || hb[3] > ob[3]) continue;
+        const double slack = 1e-6 * (ob[2] - ob[0] + ob[3] - ob[1]);
+        if (hb[0] < ob[0] - slack || hb[1] < ob[1] - slack || hb[2] > ob[2] + slack ||
+            hb[3] > ob[3] + slack)
+          continue;
         if (HoleInside(h, o, ++stamp)) best = static_cast<int>(r);
       }
       if (best >= 0) {
@@ -223,16 +228,23 @@ class CapTriangulator {
 
   bool HoleInside(size_t h, size_t o, uint32_t stamp) {
     for (uint32_t i = LoopBegin(o); i < LoopEnd(o); ++i) mark_[loopPts_[i]] = stamp;
-    // A hole point that is not also on the outer loop decides.
-    for (uint32_t i = LoopBegin(h); i < LoopEnd(h); ++i) {
+    // Hole points that are not also on the outer loop vote (one of them may still lie on the
+    // outer loop's edge, where the test can go either way).
+    const uint32_t b = LoopBegin(h), e = LoopEnd(h);
+    const uint32_t step = std::max(1u, (e - b) / 7);
+    int inside = 0, votes = 0;
+    for (uint32_t i = b; i < e && votes < 7; i += step) {
       const uint32_t p = loopPts_[i];
-      if (mark_[p] != stamp) return LoopContains(o, X(p), Y(p));
+      if (mark_[p] == stamp) continue;
+      ++votes;
+      inside += LoopContains(o, X(p), Y(p)) ? 1 : 0;
     }
+    if (votes > 0) return 2 * inside > votes;
     // Every point is shared: test just beside the middle of the first edge, on its left (the
     // side outside the hole).
-    const uint32_t a = loopPts_[LoopBegin(h)], b = loopPts_[LoopBegin(h) + 1];
-    const double mx = (X(a) + X(b)) * 0.5, my = (Y(a) + Y(b)) * 0.5;
-    const double dx = X(b) - X(a), dy = Y(b) - Y(a);
+    const uint32_t p = loopPts_[b], q = loopPts_[b + 1];
+    const double mx = (X(p) + X(q)) * 0.5, my = (Y(p) + Y(q)) * 0.5;
+    const double dx = X(q) - X(p), dy = Y(q) - Y(p);
     return LoopContains(o, mx - dy * 1e-6, my + dx * 1e-6);
   }
 
@@ -306,7 +318,8 @@ class CapTriangulator {
   };
 
   // Whether direction (dx, dy) from node m points into the region (left of the boundary).
-  bool InCone(int m, double dx, double dy) const {
+  // `closed`: directions along either edge (within a hair) count as inside too.
+  bool InCone(int m, double dx, double dy, bool closed = false) const {
     const Node& a = nodes_[nodes_[m].prev];
     const Node& b = nodes_[m];
     const Node& c = nodes_[nodes_[m].next];
@@ -314,6 +327,12 @@ class CapTriangulator {
     const double ix = a.x - b.x, iy = a.y - b.y;  // back along the incoming edge
     const double left = ox * dy - oy * dx;        // d left of the outgoing edge
     const double right = dx * iy - dy * ix;       // d right of the incoming edge (reversed)
+    if (closed) {
+      const double d = std::sqrt(Sq(dx, dy));
+      const double l = -1e-6 * d * std::sqrt(Sq(ox, oy)), r = -1e-6 * d * std::sqrt(Sq(ix, iy));
+      if (Orient(a.x, a.y, b.x, b.y, c.x, c.y) > 0) return left >= l && right >= r;
+      return left >= l || right >= r;
+    }
     if (Orient(a.x, a.y, b.x, b.y, c.x, c.y) > 0) return left > 0 && right > 0;
     return left > 0 || right > 0;
   }
@@ -514,13 +533,39 @@ class CapTriangulator {
       }
     };
     made_.Reset(size_t(count) + 16);
-    if (Greedy(start, count, true, tris)) return;
+    if (Greedy(start, count, true, tris)) {
+      // Where loops touch (a hole meeting its outer loop at a point, say), greedy clipping
+      // can go wrong and leave a triangle turned over at the end: search for a better one.
+      if (count > kSearchLimit || !AnyTurned(tris, mark)) return;
+      greedy_.assign(tris.begin() + long(mark), tris.end());
+      restore();
+      if (Search(start, count, false, tris)) return;
+      restore();
+      if (Search(start, count, true, tris) && !AnyTurned(tris, mark)) return;
+      tris.resize(mark);
+      tris.insert(tris.end(), greedy_.begin(), greedy_.end());
+      return;
+    }
     // Every ear left would repeat an edge the surface has (a crease lying in the plane), so
     // greedy clipping got stuck: search all triangulations instead, or else allow the repeat.
     restore();
-    if (count <= kSearchLimit && Search(start, count, tris)) return;
+    if (count <= kSearchLimit && Search(start, count, false, tris)) return;
+    restore();
+    if (count <= kSearchLimit && Search(start, count, true, tris)) return;
     restore();
     Greedy(start, count, false, tris);
+  }
+
+  bool AnyTurned(const std::vector<uint32_t>& tris, size_t from) const {
+    for (size_t t = from; t + 2 < tris.size(); t += 3) {
+      const uint32_t a = tris[t], b = tris[t + 1], c = tris[t + 2];
+      if (a == b || b == c || a == c) continue;
+      // Flat ones turned by a rounding error do not count.
+      const double o = Orient(X(a), Y(a), X(b), Y(b), X(c), Y(c));
+      if (o < -1e-6 * std::sqrt(Sq(X(b) - X(a), Y(b) - Y(a)) * Sq(X(c) - X(b), Y(c) - Y(b))))
+        return true;
+    }
+    return false;
   }
 
   // Ear clipping; with `strict`, gives up (false) rather than repeat an edge or worse.
@@ -568,11 +613,12 @@ class CapTriangulator {
 
   // 0 when the ring's diagonal between nodes p and q leaves the ring, 1 when it lies inside,
   // 2 inside but an edge the surface has already.
-  int Diagonal(int p, int q) {
+  int Diagonal(int p, int q, bool relaxed) {
     const Node& a = nodes_[p];
     const Node& b = nodes_[q];
     if (a.id == b.id) return 0;
-    if (!InCone(p, b.x - a.x, b.y - a.y) || !InCone(q, a.x - b.x, a.y - b.y)) return 0;
+    if (!InCone(p, b.x - a.x, b.y - a.y, relaxed) || !InCone(q, a.x - b.x, a.y - b.y, relaxed))
+      return 0;
     int e = p;
     do {
       const int f = nodes_[e].next;
@@ -585,8 +631,11 @@ class CapTriangulator {
   // Exhaustive search (dynamic programming over the ring's chains) for the triangulation with
   // counter-clockwise triangles that repeats the fewest surface edges (then the fattest
   // triangles); the repeats it cannot avoid are split afterwards.
-  static constexpr int kSearchLimit = 64;
-  bool Search(int start, int count, std::vector<uint32_t>& tris) {
+  static constexpr int kSearchLimit = 96;
+  // `relaxed` also allows diagonals along the border and flat triangles (at a cost each), for
+  // a hole that touches its outer loop in the middle of an edge: the only way past that point
+  // without a triangle turned over is a flat triangle on the edge.
+  bool Search(int start, int count, bool relaxed, std::vector<uint32_t>& tris) {
     ring_.clear();
     int v = start;
     for (int k = 0; k < count; ++k) {
@@ -601,7 +650,7 @@ class CapTriangulator {
       for (int j = i + 2; j < m; ++j) {
         if (i == 0 && j == m - 1) continue;  // a ring edge, set above
         valid_[at(i, j)] = valid_[at(j, i)] =
-            static_cast<uint8_t>(Diagonal(ring_[size_t(i)], ring_[size_t(j)]));
+            static_cast<uint8_t>(Diagonal(ring_[size_t(i)], ring_[size_t(j)], relaxed));
       }
     }
     // split[i][j]: the apex of the triangle on chord i-j (i < j), or -1 when none works;
@@ -621,9 +670,11 @@ class CapTriangulator {
           const Node &a = nodes_[ring_[size_t(i)]], &b = nodes_[ring_[size_t(k)]],
                      &c = nodes_[ring_[size_t(j)]];
           const double o = Orient(a.x, a.y, b.x, b.y, c.x, c.y);
-          if (!(o > 0)) continue;
-          const int cost =
-              cost_[at(i, k)] + cost_[at(k, j)] + (valid_[at(i, k)] == 2) + (valid_[at(k, j)] == 2);
+          const double scale = std::sqrt(Sq(b.x - a.x, b.y - a.y) * Sq(c.x - b.x, c.y - b.y));
+          const bool flat = relaxed && !(o > 1e-6 * scale);
+          if (!(o > 0) && !(flat && o > -1e-6 * scale)) continue;
+          const int cost = cost_[at(i, k)] + cost_[at(k, j)] + (valid_[at(i, k)] == 2) +
+                           (valid_[at(k, j)] == 2) + (flat ? 1 : 0);
           const double l =
               std::hypot(b.x - a.x, b.y - a.y) * std::hypot(c.x - b.x, c.y - b.y) + 1e-300;
           if (cost < bestCost || (cost == bestCost && o / l > best)) {
@@ -700,6 +751,7 @@ class CapTriangulator {
   KeyTable taken_;  // edges the surface has
   KeyTable made_;   // diagonals of the region being clipped
   std::vector<int> saved_;
+  std::vector<uint32_t> greedy_;
   std::vector<uint32_t> outStart_, outEdge_, fill_;
   std::vector<uint8_t> used_;
   std::vector<uint32_t> loopPts_, loopStart_;

@@ -63,14 +63,6 @@ struct Crossing {
   uint32_t pid;
 };
 
-// Where a piece's vertex attributes go.
-struct Out {
-  Vector3* positions;
-  Vector3* normals;
-  Vector2* uvs;
-  Color* colors;
-};
-
 struct Scratch {
   PositionTable weld;
   std::vector<uint32_t> wid;        // input vertex -> pid
@@ -98,7 +90,6 @@ struct Scratch {
   std::vector<int32_t> local[3];
   std::vector<uint32_t> triRoot, triPiece;
   std::vector<uint32_t*> cursor;
-  std::vector<Out> outs;
   std::vector<double> rootVolume;
   std::vector<uint32_t> roots;
   std::vector<uint32_t> pieceVerts, pieceTris;
@@ -207,7 +198,7 @@ class Cutter {
   void BuildCaps();
   void Output(int side, SliceResult& result);
   bool JoinHollows(int side);
-  void WriteVertex(SliceMesh& piece, uint32_t at, uint32_t ov, int side) const;
+  void AddVertex(SliceMesh& piece, uint32_t ov, int side) const;
   Color CapColor(uint32_t pid) const;
   // Calls f(ov, pid) for each triangle of the side: its whole input triangles, then the rest.
   template <class F>
@@ -387,37 +378,37 @@ inline Color Cutter::CapColor(uint32_t pid) const {
   }
 }
 
-inline void Cutter::WriteVertex(SliceMesh& piece, uint32_t at, uint32_t ov, int side) const {
+inline void Cutter::AddVertex(SliceMesh& piece, uint32_t ov, int side) const {
   const uint32_t index = ov & kIndexMask;
   switch (KindOf(ov)) {
     case kOriginal:
-      piece.positions[at] = mesh_.positions[index];
-      if (hasNormals_) piece.normals[at] = mesh_.normals[index];
-      if (hasUvs_) piece.uvs[at] = mesh_.uvs[index];
-      if (hasColors_) piece.colors[at] = mesh_.colors[index];
+      piece.positions.push_back(mesh_.positions[index]);
+      if (hasNormals_) piece.normals.push_back(mesh_.normals[index]);
+      if (hasUvs_) piece.uvs.push_back(mesh_.uvs[index]);
+      if (hasColors_) piece.colors.push_back(mesh_.colors[index]);
       return;
     case kCrossing: {
       const Crossing& c = s_.crossings[index];
-      piece.positions[at] = s_.pidPos[c.pid];
+      piece.positions.push_back(s_.pidPos[c.pid]);
       if (hasNormals_) {
         const Vector3 n = Vector3::LerpUnclamped(mesh_.normals[c.a], mesh_.normals[c.b], c.t);
-        piece.normals[at] = n.sqrMagnitude() > 0 ? n.normalized() : mesh_.normals[c.a];
+        piece.normals.push_back(n.sqrMagnitude() > 0 ? n.normalized() : mesh_.normals[c.a]);
       }
-      if (hasUvs_) piece.uvs[at] = Vector2::LerpUnclamped(mesh_.uvs[c.a], mesh_.uvs[c.b], c.t);
+      if (hasUvs_) piece.uvs.push_back(Vector2::LerpUnclamped(mesh_.uvs[c.a], mesh_.uvs[c.b], c.t));
       if (hasColors_)
-        piece.colors[at] = Color::LerpUnclamped(mesh_.colors[c.a], mesh_.colors[c.b], c.t);
+        piece.colors.push_back(Color::LerpUnclamped(mesh_.colors[c.a], mesh_.colors[c.b], c.t));
       return;
     }
     default: {
       const Vector3& p = s_.pidPos[index];
-      piece.positions[at] = p;
-      if (hasNormals_) piece.normals[at] = side == kBack ? normal_ : -normal_;
+      piece.positions.push_back(p);
+      if (hasNormals_) piece.normals.push_back(side == kBack ? normal_ : -normal_);
       if (hasUvs_) {
         // Planar, mirrored on the front cap so that both caps read the same way round.
         const float u = Vector3::Dot(p, axisU_), v = Vector3::Dot(p, axisV_);
-        piece.uvs[at] = Vector2(side == kBack ? u : -u, v);
+        piece.uvs.push_back(Vector2(side == kBack ? u : -u, v));
       }
-      if (hasColors_) piece.colors[at] = CapColor(index);
+      if (hasColors_) piece.colors.push_back(CapColor(index));
       return;
     }
   }
@@ -571,36 +562,15 @@ inline void Cutter::Output(int side, SliceResult& result) {
     SliceMesh& piece = result.pieces.emplace_back();
     result.front.push_back(side == kFront);
     const size_t nv = s_.pieceVerts[k];
-    piece.positions.resize(nv);
-    if (hasNormals_) piece.normals.resize(nv);
-    if (hasUvs_) piece.uvs.resize(nv);
-    if (hasColors_) piece.colors.resize(nv);
+    piece.positions.reserve(nv);
+    if (hasNormals_) piece.normals.reserve(nv);
+    if (hasUvs_) piece.uvs.reserve(nv);
+    if (hasColors_) piece.colors.reserve(nv);
     piece.indices.resize(size_t(s_.pieceTris[k]) * 3);
     s_.cursor[k] = piece.indices.data();
   }
-  // Input vertices are most of them: copied straight; the rest are made.
-  s_.outs.resize(count);
-  for (size_t k = 0; k < count; ++k) {
-    SliceMesh& piece = result.pieces[first + k];
-    s_.outs[k] = {piece.positions.data(), piece.normals.data(), piece.uvs.data(),
-                  piece.colors.data()};
-  }
-  const Vector3* inPos = mesh_.positions.data();
-  const Vector3* inNormals = mesh_.normals.data();
-  const Vector2* inUvs = mesh_.uvs.data();
-  const Color* inColors = mesh_.colors.data();
-  for (const auto& [piece, ov] : s_.firstUse) {
-    const uint32_t at = static_cast<uint32_t>(local[KindOf(ov)][ov & kIndexMask]);
-    if (KindOf(ov) != kOriginal) {
-      WriteVertex(result.pieces[first + piece], at, ov, side);
-      continue;
-    }
-    const Out& o = s_.outs[piece];
-    o.positions[at] = inPos[ov];
-    if (hasNormals_) o.normals[at] = inNormals[ov];
-    if (hasUvs_) o.uvs[at] = inUvs[ov];
-    if (hasColors_) o.colors[at] = inColors[ov];
-  }
+  // Vertices in order of first use are in order of their numbers within each piece.
+  for (const auto& [piece, ov] : s_.firstUse) AddVertex(result.pieces[first + piece], ov, side);
   const uint32_t* triPiece = s_.triPiece.data();
   uint32_t** cursor = s_.cursor.data();
   ForEachTriangle(side, [&](const uint32_t* ov, const uint32_t*) {

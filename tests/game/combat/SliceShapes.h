@@ -477,8 +477,10 @@ inline Case RandomCase(Source& src) {
 }
 
 // The first thing wrong with a cut of `in` by `plane`, or "" when every promise holds.
+// `outward`: every shell of `in` faces out (pieces then have positive volume and caps face
+// out of them); `caps`: check that no triangle in the plane is turned over.
 inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const SliceResult& r,
-                            bool outward = true) {
+                            bool outward = true, bool caps = true) {
   std::ostringstream why;
   const bool planeOk = std::isfinite(plane.normal.x) && std::isfinite(plane.normal.y) &&
                        std::isfinite(plane.normal.z) && std::isfinite(plane.distance) &&
@@ -525,10 +527,14 @@ inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const Slice
     if (m.indices.empty()) return why.str() + "no triangles";
     for (uint32_t i : m.indices)
       if (i >= nv) return why.str() + "index past the vertices";
+    // A mesh the plane missed comes back as it was, vertices no triangle uses included.
+    std::vector<uint8_t> used(nv, 0);
+    for (uint32_t i : m.indices) used[i] = 1;
     for (size_t i = 0; i < nv; ++i) {
       const Vector3& p = m.positions[i];
       if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
         return why.str() + "position not finite";
+      if (!used[i]) continue;
       const double d = dist(p);
       if ((r.front[k] ? d : -d) < -onTol) {
         why << "vertex " << i << " on the wrong side (" << d << ")";
@@ -565,7 +571,7 @@ inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const Slice
       why << "negative volume " << v;
       return why.str();
     }
-    if (closed && outward) {
+    if (closed && outward && caps) {
       // Triangles in the plane (caps, and faces the plane lies along) all face out of the
       // piece: a cap triangle turned over would mean the cap overlaps itself.
       double wrong = 0, all = 0;
@@ -590,7 +596,9 @@ inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const Slice
     }
   }
   const double want = detail::MeshVolume(in);
-  const double tol = 1e-5 * (std::fabs(want) + totalAbs) + 1e-7 * extent * extent * extent + 1e-30;
+  // Volumes are summed from the origin: float rounding of a position far from it moves them
+  // by about (distance x area x 1e-7).
+  const double tol = 1e-5 * (std::fabs(want) + totalAbs) + 1e-6 * scale * extent * extent + 1e-30;
   if (std::fabs(total - want) > tol) {
     why.str("");
     why << "volumes sum to " << total << ", not " << want;
