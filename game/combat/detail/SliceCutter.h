@@ -63,6 +63,14 @@ struct Crossing {
   uint32_t pid;
 };
 
+// Where a piece's vertex attributes go.
+struct Out {
+  Vector3* positions;
+  Vector3* normals;
+  Vector2* uvs;
+  Color* colors;
+};
+
 struct Scratch {
   PositionTable weld;
   std::vector<uint32_t> wid;        // input vertex -> pid
@@ -72,7 +80,9 @@ struct Scratch {
   std::vector<int8_t> sideOf;       // welded pid -> -1, 0, 1
   std::vector<uint8_t> triClass;
   KeyTable edges;
+  EdgeSet edgeSet;
   KeyTable crossingIndex;
+  KeyTable edgePoint;  // welded edge -> its crossing point's pid
   std::vector<Crossing> crossings;
   std::vector<SideTri> tris[2];        // split parts and caps; whole triangles stay in the input
   std::vector<CapEdge> planeEdges[2];  // each side's edges with both ends on the plane
@@ -90,6 +100,7 @@ struct Scratch {
   std::vector<int32_t> local[3];
   std::vector<uint32_t> triRoot, triPiece;
   std::vector<uint32_t*> cursor;
+  std::vector<Out> outs;
   std::vector<double> rootVolume;
   std::vector<uint32_t> roots;
   std::vector<uint32_t> pieceVerts, pieceTris;
@@ -137,29 +148,57 @@ inline bool IndicesValid(const SliceMesh& mesh) {
 }
 
 // Closed as IsClosed defines it, over welded ids: each undirected edge seen exactly once each
-// way (bit 1: from the lower id up, bit 2: down).
+// way. Feed every triangle to Add, then ask Closed.
+class ClosedCheck {
+ public:
+  ClosedCheck(Scratch& s, size_t tris, uint32_t welded) : s_(s), small_(welded < EdgeSet::kMaxId) {
+    // A closed mesh has 3/2 edges per triangle: more than that cannot be closed.
+    if (small_)
+      s_.edgeSet.Reset(tris * 3 / 2 + 1);
+    else
+      s_.edges.Reset(tris * 3 / 2 + 1);
+  }
+
+  void Add(uint32_t w0, uint32_t w1, uint32_t w2) {
+    if (!closed_) return;
+    const uint32_t w[3] = {w0, w1, w2};
+    for (int k = 0; k < 3 && closed_; ++k) {
+      const uint32_t u = w[k], v = w[(k + 1) % 3];
+      const uint32_t lo = std::min(u, v), hi = std::max(u, v), bit = u < v ? 1u : 2u;
+      if (small_) {
+        closed_ = s_.edgeSet.Add(lo, hi, bit);
+        continue;
+      }
+      bool inserted;
+      uint32_t& seen = s_.edges.FindOrInsert((uint64_t(lo) << 32) | hi, 0, inserted);
+      if (inserted) ++entries_;
+      if (seen & bit) closed_ = false;
+      seen |= bit;
+      if (seen == 3) ++complete_;
+    }
+  }
+
+  bool Closed() const {
+    return closed_ && (small_ ? s_.edgeSet.AllComplete() : entries_ == complete_);
+  }
+
+ private:
+  Scratch& s_;
+  bool small_;
+  bool closed_ = true;
+  size_t entries_ = 0, complete_ = 0;
+};
+
 inline bool ClosedWelded(const std::vector<uint32_t>& indices, const std::vector<uint32_t>& wid,
                          uint32_t welded, Scratch& s) {
   const size_t tris = indices.size() / 3;
-  KeyTable& table = s.edges;
-  table.Reset(tris * 3 / 2 + 1);
-  size_t entries = 0, complete = 0;
+  ClosedCheck check(s, tris, welded);
   for (size_t t = 0; t < tris; ++t) {
-    const uint32_t w[3] = {wid[indices[3 * t]], wid[indices[3 * t + 1]], wid[indices[3 * t + 2]]};
-    if (w[0] == w[1] || w[1] == w[2] || w[0] == w[2]) continue;
-    for (int k = 0; k < 3; ++k) {
-      const uint32_t u = w[k], v = w[(k + 1) % 3];
-      const uint32_t lo = std::min(u, v), hi = std::max(u, v);
-      const uint32_t bit = u < v ? 1u : 2u;
-      bool inserted;
-      uint32_t& seen = table.FindOrInsert((uint64_t(lo) << 32) | hi, 0, inserted);
-      if (inserted) ++entries;
-      if (seen & bit) return false;
-      seen |= bit;
-      if (seen == 3) ++complete;
-    }
+    const uint32_t w0 = wid[indices[3 * t]], w1 = wid[indices[3 * t + 1]],
+                   w2 = wid[indices[3 * t + 2]];
+    if (w0 != w1 && w1 != w2 && w0 != w2) check.Add(w0, w1, w2);
   }
-  return complete == entries;
+  return check.Closed();
 }
 
 inline uint32_t Find(std::vector<uint32_t>& parent, uint32_t x) {
@@ -191,6 +230,7 @@ class Cutter {
  private:
   Corner Original(uint32_t i) const { return {Ov(kOriginal, i), s_.wid[i]}; }
   Corner Cross(uint32_t i, uint32_t j);
+  uint32_t NewPosition(Vector3 p, uint32_t source);
   bool OnPlane(uint32_t pid) const { return pid >= welded_ || s_.sideOf[pid] == 0; }
   void RecordPlaneEdges(int side, const uint32_t* pid);
   void Emit(int side, Corner a, Corner b, Corner c);
@@ -198,7 +238,7 @@ class Cutter {
   void BuildCaps();
   void Output(int side, SliceResult& result);
   bool JoinHollows(int side);
-  void AddVertex(SliceMesh& piece, uint32_t ov, int side) const;
+  void MakeVertex(const Out& out, uint32_t at, uint32_t ov, int side) const;
   Color CapColor(uint32_t pid) const;
   // Calls f(ov, pid) for each triangle of the side: its whole input triangles, then the rest.
   template <class F>
@@ -236,17 +276,30 @@ inline Corner Cutter::Cross(uint32_t i, uint32_t j) {
   const uint32_t wa = s_.wid[a], wb = s_.wid[b];
   const uint32_t lo = std::min(wa, wb), hi = std::max(wa, wb);
   const double f = s_.dist[lo] / (s_.dist[lo] - s_.dist[hi]);
-  const Vector3 &p = s_.pidPos[lo], &q = s_.pidPos[hi];
-  const Vector3 point(static_cast<float>(p.x + (double(q.x) - p.x) * f),
-                      static_cast<float>(p.y + (double(q.y) - p.y) * f),
-                      static_cast<float>(p.z + (double(q.z) - p.z) * f));
-  const uint32_t pid = s_.weld.Insert(point, static_cast<uint32_t>(s_.pidPos.size()), s_.pidPos);
-  if (pid == s_.pidPos.size()) {
-    s_.pidPos.push_back(point);
-    s_.pidSource.push_back(Ov(kCrossing, index));
+  // One point per welded edge: across a hard edge the two triangles name the edge by
+  // different vertices, and must still meet at the same point.
+  uint32_t& pid = s_.edgePoint.FindOrInsert((uint64_t(lo) << 32) | hi, 0, inserted);
+  if (inserted) {
+    const Vector3 &p = s_.pidPos[lo], &q = s_.pidPos[hi];
+    const Vector3 point(static_cast<float>(p.x + (double(q.x) - p.x) * f),
+                        static_cast<float>(p.y + (double(q.y) - p.y) * f),
+                        static_cast<float>(p.z + (double(q.z) - p.z) * f));
+    pid = NewPosition(point, Ov(kCrossing, index));
   }
   s_.crossings.push_back({a, b, static_cast<float>(wa == lo ? f : 1.0 - f), pid});
   return {Ov(kCrossing, index), pid};
+}
+
+inline uint32_t Cutter::NewPosition(Vector3 p, uint32_t source) {
+  // A new point that lands exactly on one already there (edges in a line from one vertex,
+  // as zero-area triangles have, cross the plane at one place) moves by a unit in the last
+  // place: two edges meeting at a single position would join parts of the surface that do
+  // not meet, and give the edges they both have twice.
+  const uint32_t id = static_cast<uint32_t>(s_.pidPos.size());
+  while (s_.weld.Insert(p, id, s_.pidPos) != id) p.x = std::nextafter(p.x, INFINITY);
+  s_.pidPos.push_back(p);
+  s_.pidSource.push_back(source);
+  return id;
 }
 
 inline void Cutter::RecordPlaneEdges(int side, const uint32_t* p) {
@@ -344,13 +397,9 @@ inline void Cutter::BuildCaps() {
   // Points the cap added (in the middle of such a crease) become positions too.
   for (const CapEdge& mid : s_.triangulator.steiner()) {
     const uint32_t a = s_.capPid[mid.from], b = s_.capPid[mid.to];
-    const Vector3 p = (s_.pidPos[a] + s_.pidPos[b]) * 0.5f;
-    const uint32_t pid = s_.weld.Insert(p, static_cast<uint32_t>(s_.pidPos.size()), s_.pidPos);
-    if (pid == s_.pidPos.size()) {
-      s_.pidPos.push_back(p);
-      s_.pidSource.push_back(Ov(kMidpoint, static_cast<uint32_t>(s_.midpoints.size())));
-      s_.midpoints.push_back({a, b});
-    }
+    const uint32_t pid = NewPosition((s_.pidPos[a] + s_.pidPos[b]) * 0.5f,
+                                     Ov(kMidpoint, static_cast<uint32_t>(s_.midpoints.size())));
+    s_.midpoints.push_back({a, b});
     s_.capPid.push_back(pid);
   }
   for (size_t t = 0; t + 2 < s_.capTris.size(); t += 3) {
@@ -378,40 +427,30 @@ inline Color Cutter::CapColor(uint32_t pid) const {
   }
 }
 
-inline void Cutter::AddVertex(SliceMesh& piece, uint32_t ov, int side) const {
+// A crossing or cap vertex, written at `at` in a piece's attribute lists.
+inline void Cutter::MakeVertex(const Out& out, uint32_t at, uint32_t ov, int side) const {
   const uint32_t index = ov & kIndexMask;
-  switch (KindOf(ov)) {
-    case kOriginal:
-      piece.positions.push_back(mesh_.positions[index]);
-      if (hasNormals_) piece.normals.push_back(mesh_.normals[index]);
-      if (hasUvs_) piece.uvs.push_back(mesh_.uvs[index]);
-      if (hasColors_) piece.colors.push_back(mesh_.colors[index]);
-      return;
-    case kCrossing: {
-      const Crossing& c = s_.crossings[index];
-      piece.positions.push_back(s_.pidPos[c.pid]);
-      if (hasNormals_) {
-        const Vector3 n = Vector3::LerpUnclamped(mesh_.normals[c.a], mesh_.normals[c.b], c.t);
-        piece.normals.push_back(n.sqrMagnitude() > 0 ? n.normalized() : mesh_.normals[c.a]);
-      }
-      if (hasUvs_) piece.uvs.push_back(Vector2::LerpUnclamped(mesh_.uvs[c.a], mesh_.uvs[c.b], c.t));
-      if (hasColors_)
-        piece.colors.push_back(Color::LerpUnclamped(mesh_.colors[c.a], mesh_.colors[c.b], c.t));
-      return;
+  if (KindOf(ov) == kCrossing) {
+    const Crossing& c = s_.crossings[index];
+    out.positions[at] = s_.pidPos[c.pid];
+    if (hasNormals_) {
+      const Vector3 n = Vector3::LerpUnclamped(mesh_.normals[c.a], mesh_.normals[c.b], c.t);
+      out.normals[at] = n.sqrMagnitude() > 0 ? n.normalized() : mesh_.normals[c.a];
     }
-    default: {
-      const Vector3& p = s_.pidPos[index];
-      piece.positions.push_back(p);
-      if (hasNormals_) piece.normals.push_back(side == kBack ? normal_ : -normal_);
-      if (hasUvs_) {
-        // Planar, mirrored on the front cap so that both caps read the same way round.
-        const float u = Vector3::Dot(p, axisU_), v = Vector3::Dot(p, axisV_);
-        piece.uvs.push_back(Vector2(side == kBack ? u : -u, v));
-      }
-      if (hasColors_) piece.colors.push_back(CapColor(index));
-      return;
-    }
+    if (hasUvs_) out.uvs[at] = Vector2::LerpUnclamped(mesh_.uvs[c.a], mesh_.uvs[c.b], c.t);
+    if (hasColors_)
+      out.colors[at] = Color::LerpUnclamped(mesh_.colors[c.a], mesh_.colors[c.b], c.t);
+    return;
   }
+  const Vector3& p = s_.pidPos[index];
+  out.positions[at] = p;
+  if (hasNormals_) out.normals[at] = side == kBack ? normal_ : -normal_;
+  if (hasUvs_) {
+    // Planar, mirrored on the front cap so that both caps read the same way round.
+    const float u = Vector3::Dot(p, axisU_), v = Vector3::Dot(p, axisV_);
+    out.uvs[at] = Vector2(side == kBack ? u : -u, v);
+  }
+  if (hasColors_) out.colors[at] = CapColor(index);
 }
 
 // Winding number about q of the side's triangles whose root is `root` (a closed shell: 1
@@ -555,22 +594,39 @@ inline void Cutter::Output(int side, SliceResult& result) {
     assign();
   }
 
-  const size_t first = result.pieces.size();
   const size_t count = s_.pieceVerts.size();
   s_.cursor.resize(count);
+  s_.outs.resize(count);
   for (size_t k = 0; k < count; ++k) {
     SliceMesh& piece = result.pieces.emplace_back();
     result.front.push_back(side == kFront);
     const size_t nv = s_.pieceVerts[k];
-    piece.positions.reserve(nv);
-    if (hasNormals_) piece.normals.reserve(nv);
-    if (hasUvs_) piece.uvs.reserve(nv);
-    if (hasColors_) piece.colors.reserve(nv);
+    piece.positions.resize(nv);
+    if (hasNormals_) piece.normals.resize(nv);
+    if (hasUvs_) piece.uvs.resize(nv);
+    if (hasColors_) piece.colors.resize(nv);
     piece.indices.resize(size_t(s_.pieceTris[k]) * 3);
     s_.cursor[k] = piece.indices.data();
+    s_.outs[k] = {piece.positions.data(), piece.normals.data(), piece.uvs.data(),
+                  piece.colors.data()};
   }
-  // Vertices in order of first use are in order of their numbers within each piece.
-  for (const auto& [piece, ov] : s_.firstUse) AddVertex(result.pieces[first + piece], ov, side);
+  // Input vertices are most of them: copied straight; the rest are made.
+  const Vector3* inPos = mesh_.positions.data();
+  const Vector3* inNormals = mesh_.normals.data();
+  const Vector2* inUvs = mesh_.uvs.data();
+  const Color* inColors = mesh_.colors.data();
+  for (const auto& [piece, ov] : s_.firstUse) {
+    const uint32_t at = static_cast<uint32_t>(local[KindOf(ov)][ov & kIndexMask]);
+    const Out& o = s_.outs[piece];
+    if (KindOf(ov) != kOriginal) {
+      MakeVertex(o, at, ov, side);
+      continue;
+    }
+    o.positions[at] = inPos[ov];
+    if (hasNormals_) o.normals[at] = inNormals[ov];
+    if (hasUvs_) o.uvs[at] = inUvs[ov];
+    if (hasColors_) o.colors[at] = inColors[ov];
+  }
   const uint32_t* triPiece = s_.triPiece.data();
   uint32_t** cursor = s_.cursor.data();
   ForEachTriangle(side, [&](const uint32_t* ov, const uint32_t*) {
@@ -632,6 +688,7 @@ inline SliceResult Cutter::Run(const Plane& plane) {
 
   s_.triClass.resize(triCount);
   bool inPlane = false;
+  ClosedCheck closedness(s_, triCount, welded_);
   for (size_t t = 0; t < triCount; ++t) {
     const uint32_t* idx = &mesh_.indices[3 * t];
     const uint32_t w0 = s_.wid[idx[0]], w1 = s_.wid[idx[1]], w2 = s_.wid[idx[2]];
@@ -639,6 +696,7 @@ inline SliceResult Cutter::Run(const Plane& plane) {
     if (w0 == w1 || w1 == w2 || w0 == w2) {
       cls = kDropped;
     } else {
+      closedness.Add(w0, w1, w2);
       const int a = s_.sideOf[w0], b = s_.sideOf[w1], c = s_.sideOf[w2];
       const bool pos = a > 0 || b > 0 || c > 0, neg = a < 0 || b < 0 || c < 0;
       const int zeros = (a == 0) + (b == 0) + (c == 0);
@@ -676,7 +734,7 @@ inline SliceResult Cutter::Run(const Plane& plane) {
     ++counts[cls & kClassMask];
   }
 
-  const bool closed = ClosedWelded(mesh_.indices, s_.wid, welded_, s_);
+  const bool closed = closedness.Closed();
   if (counts[kCrossingTri] == 0 && (counts[kWholeBack] == 0 || counts[kWholeFront] == 0)) {
     // Nothing crosses: the mesh whole, as it came.
     result.pieces.push_back(mesh_);
@@ -699,6 +757,7 @@ inline SliceResult Cutter::Run(const Plane& plane) {
   axisV_ = Vector3::Cross(normal_, axisU_);
 
   s_.crossingIndex.Reset(counts[kCrossingTri] * 2 + 16);
+  s_.edgePoint.Reset(counts[kCrossingTri] * 2 + 16);
   s_.crossings.clear();
   for (int side = 0; side < 2; ++side) {
     s_.tris[side].clear();

@@ -98,6 +98,62 @@ class KeyTable {
   size_t size_ = 0;
 };
 
+// Closedness bookkeeping: undirected edges between ids below 2^23, each with the directions
+// seen (one 8-byte slot each: generation, direction bits, key).
+class EdgeSet {
+ public:
+  static constexpr uint32_t kMaxId = 1u << 23;
+
+  // For at most `edges` distinct edges (more means the caller stops: see Add).
+  void Reset(size_t edges) {
+    size_t cap = 16;
+    while (cap < edges * 2) cap <<= 1;
+    if (cap > slots_.size()) {
+      slots_.assign(cap, 0);
+      gen_ = 0;
+    }
+    mask_ = cap - 1;
+    limit_ = edges;
+    if (++gen_ == (1u << 16)) {
+      std::fill(slots_.begin(), slots_.end(), uint64_t(0));
+      gen_ = 1;
+    }
+    entries_ = complete_ = 0;
+  }
+
+  // Records direction `bit` (1: low id to high, 2: back) of edge lo-hi. False when that
+  // direction was there already, or when there are more edges than Reset allowed for.
+  bool Add(uint32_t lo, uint32_t hi, uint32_t bit) {
+    const uint64_t key = (uint64_t(lo) << 23) | hi;
+    size_t i = MixKey(key) & mask_;
+    for (;;) {
+      uint64_t& slot = slots_[i];
+      if ((slot >> 48) != gen_) {
+        if (++entries_ > limit_) return false;
+        slot = (uint64_t(gen_) << 48) | (uint64_t(bit) << 46) | key;
+        return true;
+      }
+      if ((slot & kKeyMask) == key) {
+        const uint32_t seen = uint32_t(slot >> 46) & 3u;
+        if (seen & bit) return false;
+        slot |= uint64_t(bit) << 46;
+        if ((seen | bit) == 3) ++complete_;
+        return true;
+      }
+      i = (i + 1) & mask_;
+    }
+  }
+
+  // Every edge recorded was seen both ways.
+  bool AllComplete() const { return entries_ == complete_; }
+
+ private:
+  static constexpr uint64_t kKeyMask = (uint64_t(1) << 46) - 1;
+  std::vector<uint64_t> slots_;
+  uint64_t gen_ = 0;
+  size_t mask_ = 0, limit_ = 0, entries_ = 0, complete_ = 0;
+};
+
 // Welds positions by their exact value (-0 and +0 are one position): the id of the first
 // position inserted at each place. Slots hold a hash and an id; the positions themselves are
 // the caller's list (idPositions[id]).
