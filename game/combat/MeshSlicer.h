@@ -7,17 +7,22 @@
 //
 // A closed input (every edge shared by exactly two triangles) gives closed pieces: the cut is
 // capped with triangulated polygons (several loops and holes included). Each side of the plane
-// is split into its connected pieces. Normals, UVs and colours are carried onto the new
-// vertices; cap vertices get the plane's normal. Degenerate input never crashes: a plane
-// missing the mesh returns the mesh whole as one piece on its side; NaN in the plane or the
-// mesh returns no pieces; a non-closed mesh is cut without caps (`capped` false).
+// is split into its connected pieces; a shell facing inward (the wall of a hollow) stays with
+// the piece round it. Normals, UVs and colours are carried onto the new vertices; cap
+// vertices get the plane's normal (facing out of their piece) and UVs projected on the plane
+// (one unit per metre). Degenerate input never crashes: a plane missing the mesh returns the
+// mesh whole as one piece on its side; NaN in the plane or the mesh returns no pieces (one
+// warning line); a non-closed mesh is cut without caps (`capped` false; one warning line per
+// process).
 //
 // Vertices at exactly the same position count as one (hard edges split vertices, the surface
 // is still one). Points closer to the plane than 1e-5 of the mesh's size count as on it, so a
 // plane through a vertex, an edge or a face leaves no slivers; a face lying in the plane goes
 // with the side it does not face. Triangles with two corners at one position enclose nothing
-// and are dropped from cut pieces. Cuts run on any thread (scratch space is per thread) and
-// cost about 20 copies of the mesh.
+// and are dropped from cut pieces. Where an edge the surface already has lies inside the cut
+// (a crease touching the plane), the cap passes under it through a point of its own rather
+// than share that edge. Cuts run on any thread (scratch space is per thread); cutting a
+// 2,000-triangle building takes about a fifth of a millisecond (bench Combat/MeshCut).
 #include <cstdint>
 #include <vector>
 

@@ -2,8 +2,9 @@
 // Triangulates the cap of a cut: the planar region to the left of a set of directed boundary
 // edges (outer loops counter-clockwise, holes clockwise), in 2D coordinates of the plane.
 //
-// The one promise that matters most: every point is used and none is added, each given edge
-// is used once in its own direction, and every new edge once in each direction. A surface
+// The one promise that matters most: every point is used (new ones only where `taken` forces
+// it, see steiner()), each given edge is used once in its own direction, and every new edge
+// once in each direction, none of them one of the `taken` pairs. A surface
 // whose open border is the given edges (reversed) therefore stays closed whatever the
 // geometry, even where the loops touch, run through collinear points or overlap. For
 // well-formed regions the triangles also cover the region exactly, counter-clockwise.
@@ -13,6 +14,10 @@
 // holes go to the smallest outer loop that contains them and are joined to it by bridge
 // edges; the result is ear-clipped. Collinear points are never dropped (dropping one would
 // open a crack beside the cut): they simply cannot be an ear's tip while a better ear exists.
+// Where clipping gets stuck or turns a triangle over (loops that touch in the middle of an
+// edge, edges the surface already has), a ring of up to 96 points is triangulated by an
+// exhaustive search instead; an edge of the surface that the cap cannot avoid is split by a
+// point of the cap's own (see steiner()).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
