@@ -35,16 +35,18 @@ void RawMesh(Source& src) {
   const int n = src.Int(0, 24);
   for (int i = 0; i < n; ++i) {
     // Mostly small whole numbers (so that faces meet exactly), sometimes any float at all.
-    auto coord = [&] { return src.Chance(80) ? float(src.Int(-3, 3)) : Float(src); };
-    m.positions.push_back(Vector3(coord(), coord(), coord()));
+    float c[3];
+    for (float& v : c) v = src.Chance(80) ? float(src.Int(-3, 3)) : Float(src);
+    m.positions.push_back(Vector3(c[0], c[1], c[2]));
   }
   if (src.Chance(50)) m.colors.assign(m.positions.size(), Color(1, 0, 0, 1));
   if (src.Chance(50)) m.normals.assign(m.positions.size() + size_t(src.Int(0, 1)), Vector3::up());
   const int t = src.Int(0, 40);
   for (int i = 0; i < 3 * t; ++i) m.indices.push_back(uint32_t(src.Int(0, n + 1)));
   Plane plane;
-  plane.normal = Vector3(src.Chance(90) ? float(src.Int(-2, 2)) : Float(src), float(src.Int(-2, 2)),
-                         float(src.Int(-2, 2)));
+  float nc[3];
+  for (float& v : nc) v = src.Chance(90) ? float(src.Int(-2, 2)) : Float(src);
+  plane.normal = Vector3(nc[0], nc[1], nc[2]);
   plane.distance = src.Chance(90) ? float(src.Int(-3, 3)) * 0.5f : Float(src);
   const SliceResult r = detail::CutMesh(m, plane);
   for (const SliceMesh& piece : r.pieces) {

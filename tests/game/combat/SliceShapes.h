@@ -295,7 +295,9 @@ inline SliceMesh ConvexHull(const std::vector<Vector3>& points) {
   return m;
 }
 
-// Numbers for the random cases: a seeded generator (tests) or the fuzzer's bytes.
+// Numbers for the random cases: a seeded generator (tests) or the fuzzer's bytes. Draws are
+// made one statement at a time: the order in which a call's arguments are worked out differs
+// between compilers, and a case must come out the same from both.
 class Source {
  public:
   virtual ~Source() = default;
@@ -338,9 +340,16 @@ struct Case {
   bool outward = true;
 };
 
+inline Vector3 RandomPoint(Source& src, const Vector3& lo, const Vector3& hi) {
+  const float x = src.Real(lo.x, hi.x);
+  const float y = src.Real(lo.y, hi.y);
+  const float z = src.Real(lo.z, hi.z);
+  return Vector3(x, y, z);
+}
+
 inline Vector3 RandomDirection(Source& src) {
   for (int tries = 0; tries < 4; ++tries) {
-    const Vector3 d(src.Real(-1, 1), src.Real(-1, 1), src.Real(-1, 1));
+    const Vector3 d = RandomPoint(src, -Vector3::one(), Vector3::one());
     if (d.sqrMagnitude() > 1e-4f) return d.normalized();
   }
   return Vector3::up();
@@ -350,13 +359,15 @@ inline SliceMesh RandomShape(Source& src, std::string& what) {
   switch (src.Int(0, 6)) {
     case 0: {
       std::vector<Vector3> pts(static_cast<size_t>(src.Int(4, 40)));
-      for (Vector3& p : pts) p = Vector3(src.Real(-1, 1), src.Real(-1, 1), src.Real(-1, 1));
+      for (Vector3& p : pts) p = RandomPoint(src, -Vector3::one(), Vector3::one());
       what = "hull of " + std::to_string(pts.size()) + " points";
       return ConvexHull(pts);
     }
     case 1:
     case 2: {
-      const int nx = src.Int(1, 5), ny = src.Int(1, 5), nz = src.Int(1, 4);
+      const int nx = src.Int(1, 5);
+      const int ny = src.Int(1, 5);
+      const int nz = src.Int(1, 4);
       Voxels v(nx, ny, nz);
       const int fill = src.Int(30, 90);
       for (int x = 0; x < nx; ++x)
@@ -369,29 +380,37 @@ inline SliceMesh RandomShape(Source& src, std::string& what) {
     }
     case 3: {
       const float minor = src.Real(0.1f, 0.45f);
+      const int segments = src.Int(3, 24);
+      const int sides = src.Int(3, 12);
       what = "torus";
-      return Torus(1.f, minor, src.Int(3, 24), src.Int(3, 12));
+      return Torus(1.f, minor, segments, sides);
     }
     case 4: {
       const int n = src.Int(1, 6);
+      const Vector3 lo = RandomPoint(src, Vector3(-2, -2, -2), Vector3::zero());
+      const Vector3 hi = RandomPoint(src, Vector3(0.1f, 0.1f, 0.1f), Vector3(2, 2, 2));
       what = "box split " + std::to_string(n);
-      return Box(Vector3(src.Real(-2, 0), src.Real(-2, 0), src.Real(-2, 0)),
-                 Vector3(src.Real(0.1f, 2), src.Real(0.1f, 2), src.Real(0.1f, 2)), n);
+      return Box(lo, hi, n);
     }
     case 5: {
       const uint32_t pattern = src.Next();
+      const int nx = src.Int(1, 3);
+      const int nz = src.Int(1, 3);
+      const int floors = src.Int(1, 3);
       what = "building";
-      return Building(
-          src.Int(1, 3), src.Int(1, 3), src.Int(1, 3), 1.f, 1.f,
-          [pattern](int f, int c, int y) { return (pattern >> ((f * 9 + c * 3 + y) % 32)) & 1; });
+      return Building(nx, nz, floors, 1.f, 1.f, [pattern](int f, int c, int y) {
+        return (pattern >> ((f * 9 + c * 3 + y) % 32)) & 1;
+      });
     }
     default: {
       // A box with a box-shaped hollow inside (the inner shell faces inward).
-      SliceMesh m = Box(Vector3(-1, -1, -1), Vector3(1, 1, 1), src.Int(1, 3));
+      const int n = src.Int(1, 3);
       const float h = src.Real(0.2f, 0.8f);
-      SliceMesh hollow = Box(Vector3(-h, -h, -h), Vector3(h, h * 0.5f, h), src.Int(1, 2));
+      const int inner = src.Int(1, 2);
+      SliceMesh m = Box(Vector3(-1, -1, -1), Vector3(1, 1, 1), n);
+      SliceMesh hollow = Box(Vector3(-h, -h, -h), Vector3(h, h * 0.5f, h), inner);
       Flip(hollow);
-      for (Vector3& n : hollow.normals) n = -n;
+      for (Vector3& normal : hollow.normals) normal = -normal;
       Append(m, hollow);
       what = "hollow box";
       return m;
@@ -409,21 +428,29 @@ inline Case RandomCase(Source& src) {
     float right = -INFINITY, left = INFINITY;
     for (const Vector3& p : c.mesh.positions) right = std::max(right, p.x);
     for (const Vector3& p : other.positions) left = std::min(left, p.x);
-    Move(other, Quaternion::identity(), 1.f,
-         Vector3(right - left + src.Real(0.1f, 2), src.Real(-1, 1), 0));
+    const float gap = src.Real(0.1f, 2);
+    const float rise = src.Real(-1, 1);
+    if (!c.mesh.positions.empty() && !other.positions.empty())
+      Move(other, Quaternion::identity(), 1.f, Vector3(right - left + gap, rise, 0));
     Append(c.mesh, other);
     c.what += " + " + also;
   }
   if (src.Chance(60)) {
-    const Quaternion q = Quaternion::Euler(src.Real(0, 360), src.Real(0, 360), src.Real(0, 360));
-    Move(c.mesh, q, src.Real(0.05f, 20.f),
-         Vector3(src.Real(-5, 5), src.Real(-5, 5), src.Real(-5, 5)));
+    const Vector3 euler = RandomPoint(src, Vector3::zero(), Vector3(360, 360, 360));
+    const float scale = src.Real(0.05f, 20.f);
+    const Vector3 offset = RandomPoint(src, Vector3(-5, -5, -5), Vector3(5, 5, 5));
+    Move(c.mesh, Quaternion::Euler(euler), scale, offset);
     c.what += ", moved";
   }
   if (src.Chance(5)) {
     Flip(c.mesh);
     c.outward = false;
     c.what += ", inside out";
+  }
+  // (A hull of points all in one place has no faces: a cube stands in.)
+  if (c.mesh.triangleCount() == 0) {
+    c.mesh = Cube();
+    c.outward = true;
   }
 
   const std::vector<Vector3>& pos = c.mesh.positions;
@@ -433,41 +460,51 @@ inline Case RandomCase(Source& src) {
     hi = Vector3::Max(hi, p);
   }
   auto vertex = [&]() { return pos[static_cast<size_t>(src.Int(0, int(pos.size()) - 1))]; };
+  auto triangle = [&]() {
+    return 3 * static_cast<size_t>(src.Int(0, int(c.mesh.triangleCount()) - 1));
+  };
   static const Vector3 axes[6] = {Vector3::right(), Vector3::left(),    Vector3::up(),
                                   Vector3::down(),  Vector3::forward(), Vector3::back()};
   switch (src.Int(0, 6)) {
-    case 0:
-      c.plane = Plane(RandomDirection(src),
-                      Vector3(src.Real(lo.x, hi.x), src.Real(lo.y, hi.y), src.Real(lo.z, hi.z)));
+    case 0: {
+      const Vector3 n = RandomDirection(src);
+      c.plane = Plane(n, RandomPoint(src, lo, hi));
       c.what += "; plane through the box";
       break;
-    case 1:
-      c.plane = Plane(axes[src.Int(0, 5)], vertex());
+    }
+    case 1: {
+      const Vector3 n = axes[src.Int(0, 5)];
+      c.plane = Plane(n, vertex());
       c.what += "; axis plane through a vertex";
       break;
-    case 2:
-      c.plane = Plane(RandomDirection(src), vertex());
+    }
+    case 2: {
+      const Vector3 n = RandomDirection(src);
+      c.plane = Plane(n, vertex());
       c.what += "; plane through a vertex";
       break;
+    }
     case 3: {
-      const size_t t = static_cast<size_t>(src.Int(0, int(c.mesh.triangleCount()) - 1));
-      c.plane = Plane(pos[c.mesh.indices[3 * t]], pos[c.mesh.indices[3 * t + 1]],
-                      pos[c.mesh.indices[3 * t + 2]]);
+      const size_t t = triangle();
+      c.plane =
+          Plane(pos[c.mesh.indices[t]], pos[c.mesh.indices[t + 1]], pos[c.mesh.indices[t + 2]]);
       c.what += "; plane of a face";
       break;
     }
     case 4: {
-      const size_t t = static_cast<size_t>(src.Int(0, int(c.mesh.triangleCount()) - 1));
-      const Vector3 p = pos[c.mesh.indices[3 * t]], q = pos[c.mesh.indices[3 * t + 1]];
-      Vector3 n = Vector3::Cross(q - p, RandomDirection(src));
+      const size_t t = triangle();
+      const Vector3 p = pos[c.mesh.indices[t]], q = pos[c.mesh.indices[t + 1]];
+      const Vector3 n = Vector3::Cross(q - p, RandomDirection(src));
       c.plane = Plane(n.sqrMagnitude() > 0 ? n : Vector3::up(), p);
       c.what += "; plane along an edge";
       break;
     }
-    case 5:
-      c.plane = Plane(axes[src.Int(0, 5)], hi + Vector3::one() * src.Real(0.01f, 1));
+    case 5: {
+      const Vector3 n = axes[src.Int(0, 5)];
+      c.plane = Plane(n, hi + Vector3::one() * src.Real(0.01f, 1));
       c.what += "; plane missing the mesh";
       break;
+    }
     default:
       c.plane = Plane(RandomDirection(src), (lo + hi) * 0.5f);
       c.what += "; plane through the centre";
