@@ -608,7 +608,8 @@ inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const Slice
       why << "negative volume " << v;
       return why.str();
     }
-    if (closed && outward && caps) {
+    // (A flat piece, a sheet lying in the plane, is both ways up by right.)
+    if (closed && outward && caps && v > volTol) {
       // Triangles in the plane (caps, and faces the plane lies along) all face out of the
       // piece: a cap triangle turned over would mean the cap overlaps itself.
       double wrong = 0, all = 0;
