@@ -81,8 +81,9 @@ struct CutCase {
   Plane plane;
   int back, front;  // pieces on each side
   double backVolume, frontVolume;
-  bool closed;  // caps expected (closed input)
-  bool caps;    // the cut makes caps (whose normals and UVs are checked)
+  bool closed;            // caps expected (closed input)
+  bool caps;              // the cut makes caps (whose normals and UVs are checked)
+  bool zeroArea = false;  // the input has zero-area triangles
 };
 
 class MeshSlicerCutTest : public ::testing::TestWithParam<CutCase> {};
@@ -106,6 +107,15 @@ TEST_P(MeshSlicerCutTest, PiecesVolumesAndAttributes) {
   EXPECT_NEAR(backVolume, c.backVolume, 1e-5);
   EXPECT_NEAR(frontVolume, c.frontVolume, 1e-5);
   EXPECT_EQ(CheckCut(mesh, c.plane, r), "");
+  // No slivers: a plane through vertices, edges or faces leaves no near-flat triangles
+  // (unless the input had them).
+  if (!c.zeroArea)
+    for (const SliceMesh& m : r.pieces)
+      for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const Vector3 &a = m.positions[m.indices[t]], &b = m.positions[m.indices[t + 1]],
+                      &d = m.positions[m.indices[t + 2]];
+        EXPECT_GT(Vector3::Cross(b - a, d - a).magnitude(), 1e-3f) << "triangle " << t / 3;
+      }
 
   // Cap vertices face out of their piece and are mapped flat: UV distances are the distances.
   if (!c.caps) return;
@@ -169,7 +179,8 @@ INSTANTIATE_TEST_SUITE_P(
                 0.5, 1.0 / 3, false, false},
         // y + 0.3z = -0.2 crosses the zero-area triangle's edge; below it lies 0.3 of the cube.
         CutCase{"ZeroAreaTrianglesAcrossTheCut", CubeWithZeroAreaTriangles,
-                Plane(Vector3(0, 1, 0.3f), Vector3(0, -0.2f, 0)), 1, 1, 0.3, 0.7, true, true}),
+                Plane(Vector3(0, 1, 0.3f), Vector3(0, -0.2f, 0)), 1, 1, 0.3, 0.7, true, true,
+                true}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(MeshSlicerTest, RingCapsAreAnnuliOfTheRightArea) {
