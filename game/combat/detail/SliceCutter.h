@@ -434,8 +434,10 @@ inline void Cutter::MakeVertex(const Out& out, uint32_t at, uint32_t ov, int sid
     const Crossing& c = s_.crossings[index];
     out.positions[at] = s_.pidPos[c.pid];
     if (hasNormals_) {
+      // Normals facing apart (a sharp fold) may cancel out: then the first one stands.
       const Vector3 n = Vector3::LerpUnclamped(mesh_.normals[c.a], mesh_.normals[c.b], c.t);
-      out.normals[at] = n.sqrMagnitude() > 0 ? n.normalized() : mesh_.normals[c.a];
+      const float length = n.magnitude();
+      out.normals[at] = length > 1e-4f ? n / length : mesh_.normals[c.a];
     }
     if (hasUvs_) out.uvs[at] = Vector2::LerpUnclamped(mesh_.uvs[c.a], mesh_.uvs[c.b], c.t);
     if (hasColors_)
@@ -508,24 +510,32 @@ inline bool Cutter::JoinHollows(int side) {
   bool joined = false;
   for (uint32_t hollow : s_.roots) {
     if (!(volume[hollow] < 0)) continue;
-    // Its point farthest from the plane: clear of the cap of the piece round it.
-    Vector3 q;
+    // A few of its points, the one farthest from the plane first (clear of the cap of the
+    // piece round it); any one well inside that piece decides, as the others may touch it.
+    Vector3 probes[4];
+    int probeCount = 0;
     double farthest = -1;
     t = 0;
+    size_t seen = 0;
     ForEachTriangle(side, [&](const uint32_t*, const uint32_t* pid) {
       if (s_.triRoot[t++] != hollow) return;
       const Vector3& p = s_.pidPos[pid[0]];
       const double d = std::fabs(nx_ * p.x + ny_ * p.y + nz_ * p.z + nd_);
       if (d > farthest) {
         farthest = d;
-        q = p;
+        probes[0] = p;
       }
+      if (++seen % 7 == 0 && probeCount < 3) probes[1 + probeCount++] = p;
     });
     int best = -1;
     for (uint32_t outer : s_.roots) {
       if (!(volume[outer] > -volume[hollow])) continue;
       if (best >= 0 && volume[outer] >= volume[uint32_t(best)]) continue;
-      if (std::fabs(WindingNumber(side, outer, q)) > 0.5) best = int(outer);
+      for (int k = 0; k <= probeCount; ++k)
+        if (std::fabs(WindingNumber(side, outer, probes[k])) > 0.75) {
+          best = int(outer);
+          break;
+        }
     }
     if (best >= 0) {
       Unite(s_.parent, hollow, uint32_t(best));
