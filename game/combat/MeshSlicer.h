@@ -22,7 +22,7 @@
 // and are dropped from cut pieces. Where an edge the surface already has lies inside the cut
 // (a crease touching the plane), the cap passes under it through a point of its own rather
 // than share that edge. Cuts run on any thread (scratch space is per thread); cutting a
-// 2,000-triangle building takes about a fifth of a millisecond (bench Combat/MeshCut).
+// 2,000-triangle building takes a few tenths of a millisecond (bench Combat/MeshCut).
 #include <cstdint>
 #include <vector>
 
