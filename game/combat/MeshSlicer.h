@@ -7,38 +7,35 @@
 //
 // A closed input (every edge shared by exactly two triangles) gives closed pieces: the cut is
 // capped with triangulated polygons (several loops and holes included). Each side of the plane
-// is split into its connected pieces. Normals, UVs and colours are carried onto the new
-// vertices; cap vertices get the plane's normal. Degenerate input never crashes: a plane
-// missing the mesh returns the mesh whole as one piece on its side; NaN in the plane or the
-// mesh returns no pieces; a non-closed mesh is cut without caps (`capped` false).
+// is split into its connected pieces; a shell facing inward (the wall of a hollow) stays with
+// the piece round it. Normals, UVs and colours are carried onto the new vertices; cap
+// vertices get the plane's normal (facing out of their piece) and UVs projected on the plane
+// (one unit per metre). Degenerate input never crashes: a plane missing the mesh returns the
+// mesh whole as one piece on its side; NaN in the plane or the mesh returns no pieces (one
+// warning line); a non-closed mesh is cut without caps (`capped` false; one warning line per
+// process).
+//
+// Vertices at exactly the same position count as one (hard edges split vertices, the surface
+// is still one). Points closer to the plane than 1e-5 of the mesh's size count as on it, so a
+// plane through a vertex, an edge or a face leaves no slivers; a face lying in the plane goes
+// with the side it does not face. Triangles with two corners at one position enclose nothing
+// and are dropped from cut pieces. Where an edge the surface already has lies inside the cut
+// (a crease touching the plane), the cap passes under it through a point of its own rather
+// than share that edge. Cuts run on any thread (scratch space is per thread); cutting a
+// 2,000-triangle building takes a few tenths of a millisecond (bench Combat/MeshCut).
 #include <cstdint>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/math/Plane.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "game/combat/detail/SliceMesh.h"
 
 namespace sc {
 
-// A plain indexed triangle mesh. normals, uvs and colors are either empty or one per position.
-struct SliceMesh {
-  std::vector<Vector3> positions;
-  std::vector<Vector3> normals;
-  std::vector<Vector2> uvs;
-  std::vector<Color> colors;
-  std::vector<uint32_t> indices;  // three per triangle
-
-  size_t triangleCount() const { return indices.size() / 3; }
-};
-
-struct SliceResult {
-  // Every connected piece on either side; `front[i]` tells which side piece i lies on (the side
-  // the plane's normal points to).
-  std::vector<SliceMesh> pieces;
-  std::vector<bool> front;
-  // False when the input was not closed (the cut is left open).
-  bool capped = true;
-};
+class GameObject;
+class Transform;
 
 class MeshSlicer {
  public:
@@ -51,8 +48,25 @@ class MeshSlicer {
   // Signed volume of a closed mesh (positive for outward-facing triangles, clockwise seen from
   // outside as the engine's meshes wind them).
   static double Volume(const SliceMesh& mesh);
-  // Every edge shared by exactly two triangles, each direction once.
+  // Every edge shared by exactly two triangles, each direction once (positions welded and
+  // two-corner triangles ignored, as in Cut). A mesh with an index past its vertices is not
+  // closed; one without triangles is.
   static bool IsClosed(const SliceMesh& mesh);
+  // Centre of the enclosed volume (the vertices' average for a flat or empty mesh).
+  static Vector3 CenterOfMass(const SliceMesh& mesh);
+
+  // A flying piece: a new object with the piece as its mesh (moved so that the object sits at
+  // the piece's centre of mass and turns about it), `material`, a convex MeshCollider around
+  // it and a Rigidbody of mass volume x density (world volume, so `like`'s scale counts; at
+  // least 0.01). Placed like `like` (same parent, rotation and scale; at the world origin when
+  // null) and given the velocity of `like`'s Rigidbody at its centre, if it has one.
+  static GameObject* SpawnPiece(const SliceMesh& piece, const MaterialPtr& material,
+                                Transform* like, float density);
 };
+
+namespace detail {
+// The open-mesh warning is written once per process; tests start that count again.
+void ResetSlicerWarnings();
+}  // namespace detail
 
 }  // namespace sc

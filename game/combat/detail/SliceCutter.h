@@ -1,0 +1,852 @@
+#pragma once
+// The mesh slicer's cutting (MeshSlicer::Cut, Volume, IsClosed, CenterOfMass), on plain
+// SliceMesh data and the math library only: MeshSlicer.cpp wraps it for the game, and the
+// fuzz target (built with clang) compiles it on its own.
+//
+// The way a cut goes:
+//   1. Weld positions (exact value) into position ids; classify each against the plane, points
+//      within 1e-5 of the mesh's size counting as on it.
+//   2. Classify triangles (back, front, crossing, in the plane, two corners at one position)
+//      and check closedness over the welded ids.
+//   3. Split crossing triangles. A crossing point belongs to an input edge (keyed by its two
+//      vertices) and is computed from the welded ends in a fixed order, so both triangles on
+//      an edge, hard edges included, get the very same point.
+//   4. Cap: the back side's on-plane edges whose reverse it lacks form the cut's loops;
+//      CapTriangulator fills them. The back gets the cap facing the normal, the front its
+//      mirror.
+//   5. Split each side into pieces connected through shared positions; an inward-facing shell
+//      (the wall of a hollow) joins the piece round it.
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/math/Plane.h"
+#include "game/combat/detail/CapTriangulator.h"
+#include "game/combat/detail/SliceMesh.h"
+#include "game/combat/detail/SliceTables.h"
+
+namespace sc::detail {
+
+inline std::atomic<bool> g_slicerOpenWarned{false};
+
+namespace slice {
+
+// Vertices of a side before it is split into pieces ("ov"): an input vertex, a point where an
+// edge crosses the plane, or a cap vertex (one per position on the plane). kMidpoint only tags
+// where a cap point the triangulator added takes its colour from.
+constexpr uint32_t kKindShift = 30;
+constexpr uint32_t kIndexMask = (1u << kKindShift) - 1;
+enum Kind : uint32_t { kOriginal = 0, kCrossing = 1, kCap = 2, kMidpoint = 3 };
+constexpr uint32_t Ov(Kind k, uint32_t index) { return (uint32_t(k) << kKindShift) | index; }
+constexpr Kind KindOf(uint32_t ov) { return Kind(ov >> kKindShift); }
+
+constexpr int kBack = 0, kFront = 1;
+// Triangle classes; kTouching marks a whole triangle with an edge in the plane.
+constexpr uint8_t kWholeBack = 0, kWholeFront = 1, kCrossingTri = 2, kDropped = 3, kFacingAway = 4,
+                  kFacingNormal = 5, kClassMask = 7, kTouching = 8;
+
+// `pid` names a position: welded input positions first, then crossing and cap points.
+struct Corner {
+  uint32_t ov, pid;
+};
+struct SideTri {
+  uint32_t ov[3], pid[3];
+};
+// Where the edge between input vertices a < b crosses the plane; t runs from a to b.
+struct Crossing {
+  uint32_t a, b;
+  float t;
+  uint32_t pid;
+};
+
+// Where a piece's vertex attributes go.
+struct Out {
+  Vector3* positions;
+  Vector3* normals;
+  Vector2* uvs;
+  Color* colors;
+};
+
+struct Scratch {
+  PositionTable weld;
+  std::vector<uint32_t> wid;        // input vertex -> pid
+  std::vector<Vector3> pidPos;      // pid -> position
+  std::vector<uint32_t> pidSource;  // pid -> where a cap vertex there takes its colour from
+  std::vector<double> dist;         // welded pid -> distance to the plane (0 on it)
+  std::vector<int8_t> sideOf;       // welded pid -> -1, 0, 1
+  std::vector<uint8_t> triClass;
+  KeyTable edges;
+  EdgeSet edgeSet;
+  KeyTable crossingIndex;
+  KeyTable edgePoint;  // welded edge -> its crossing point's pid
+  std::vector<Crossing> crossings;
+  std::vector<SideTri> tris[2];        // split parts and caps; whole triangles stay in the input
+  std::vector<CapEdge> planeEdges[2];  // each side's edges with both ends on the plane
+  KeyTable planeIndex;
+  std::vector<uint32_t> planeCounts;
+  std::vector<int32_t> pidToCap;
+  std::vector<uint32_t> capPid;
+  std::vector<double> capXY;
+  std::vector<CapEdge> capEdges, taken;
+  std::vector<uint32_t> capTris;
+  std::vector<CapEdge> midpoints;  // cap points the triangulator added: the pids they halve
+  CapTriangulator triangulator;
+  std::vector<uint32_t> parent;
+  std::vector<int32_t> pieceOfRoot;
+  std::vector<int32_t> local[3];
+  std::vector<uint32_t> triRoot, triPiece;
+  std::vector<uint32_t*> cursor;
+  std::vector<Out> outs;
+  std::vector<double> rootVolume;
+  std::vector<uint32_t> roots;
+  std::vector<uint32_t> pieceVerts, pieceTris;
+  std::vector<std::pair<uint32_t, uint32_t>> firstUse;  // (piece, ov) in order of first use
+};
+
+inline Scratch& GetScratch() {
+  thread_local Scratch scratch;
+  return scratch;
+}
+
+inline bool Finite(const Vector3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Welds positions into s.wid / s.pidPos; false when one is not finite. `scale` receives the
+// largest coordinate's size.
+inline bool Weld(const std::vector<Vector3>& positions, Scratch& s, size_t extra, float& scale) {
+  const size_t n = positions.size();
+  s.weld.Reset(n + extra);
+  s.wid.resize(n);
+  s.pidPos.clear();
+  s.pidSource.clear();
+  scale = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3& p = positions[i];
+    if (!Finite(p)) return false;
+    scale = std::max({scale, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    const uint32_t id = s.weld.Insert(p, static_cast<uint32_t>(s.pidPos.size()), s.pidPos);
+    if (id == s.pidPos.size()) {
+      s.pidPos.push_back(p);
+      s.pidSource.push_back(Ov(kOriginal, static_cast<uint32_t>(i)));
+    }
+    s.wid[i] = id;
+  }
+  return true;
+}
+
+inline bool IndicesValid(const SliceMesh& mesh) {
+  const size_t n = mesh.positions.size();
+  const size_t count = mesh.indices.size() / 3 * 3;
+  for (size_t i = 0; i < count; ++i)
+    if (mesh.indices[i] >= n) return false;
+  return true;
+}
+
+// Closed as IsClosed defines it, over welded ids: each undirected edge seen exactly once each
+// way. Feed every triangle to Add, then ask Closed.
+class ClosedCheck {
+ public:
+  ClosedCheck(Scratch& s, size_t tris, uint32_t welded) : s_(s), small_(welded < EdgeSet::kMaxId) {
+    // A closed mesh has 3/2 edges per triangle: more than that cannot be closed.
+    if (small_)
+      s_.edgeSet.Reset(tris * 3 / 2 + 1);
+    else
+      s_.edges.Reset(tris * 3 / 2 + 1);
+  }
+
+  void Add(uint32_t w0, uint32_t w1, uint32_t w2) {
+    if (!closed_) return;
+    const uint32_t w[3] = {w0, w1, w2};
+    for (int k = 0; k < 3 && closed_; ++k) {
+      const uint32_t u = w[k], v = w[(k + 1) % 3];
+      const uint32_t lo = std::min(u, v), hi = std::max(u, v), bit = u < v ? 1u : 2u;
+      if (small_) {
+        closed_ = s_.edgeSet.Add(lo, hi, bit);
+        continue;
+      }
+      bool inserted;
+      uint32_t& seen = s_.edges.FindOrInsert((uint64_t(lo) << 32) | hi, 0, inserted);
+      if (inserted) ++entries_;
+      if (seen & bit) closed_ = false;
+      seen |= bit;
+      if (seen == 3) ++complete_;
+    }
+  }
+
+  bool Closed() const {
+    return closed_ && (small_ ? s_.edgeSet.AllComplete() : entries_ == complete_);
+  }
+
+ private:
+  Scratch& s_;
+  bool small_;
+  bool closed_ = true;
+  size_t entries_ = 0, complete_ = 0;
+};
+
+inline bool ClosedWelded(const std::vector<uint32_t>& indices, const std::vector<uint32_t>& wid,
+                         uint32_t welded, Scratch& s) {
+  const size_t tris = indices.size() / 3;
+  ClosedCheck check(s, tris, welded);
+  for (size_t t = 0; t < tris; ++t) {
+    const uint32_t w0 = wid[indices[3 * t]], w1 = wid[indices[3 * t + 1]],
+                   w2 = wid[indices[3 * t + 2]];
+    if (w0 != w1 && w1 != w2 && w0 != w2) check.Add(w0, w1, w2);
+  }
+  return check.Closed();
+}
+
+inline uint32_t Find(std::vector<uint32_t>& parent, uint32_t x) {
+  while (parent[x] != x) {
+    parent[x] = parent[parent[x]];
+    x = parent[x];
+  }
+  return x;
+}
+
+inline void Unite(std::vector<uint32_t>& parent, uint32_t a, uint32_t b) {
+  a = Find(parent, a);
+  b = Find(parent, b);
+  if (a != b) parent[std::max(a, b)] = std::min(a, b);
+}
+
+inline double Sixfold(const Vector3& a, const Vector3& b, const Vector3& c) {
+  return double(a.x) * (double(b.y) * c.z - double(b.z) * c.y) +
+         double(a.y) * (double(b.z) * c.x - double(b.x) * c.z) +
+         double(a.z) * (double(b.x) * c.y - double(b.y) * c.x);
+}
+
+class Cutter {
+ public:
+  Cutter(const SliceMesh& mesh, Scratch& s) : mesh_(mesh), s_(s) {}
+
+  SliceResult Run(const Plane& plane);
+
+ private:
+  Corner Original(uint32_t i) const { return {Ov(kOriginal, i), s_.wid[i]}; }
+  Corner Cross(uint32_t i, uint32_t j);
+  uint32_t NewPosition(Vector3 p, uint32_t source);
+  bool OnPlane(uint32_t pid) const { return pid >= welded_ || s_.sideOf[pid] == 0; }
+  void RecordPlaneEdges(int side, const uint32_t* pid);
+  void Emit(int side, Corner a, Corner b, Corner c);
+  void Split(uint32_t t);
+  void BuildCaps();
+  void Output(int side, SliceResult& result);
+  bool JoinHollows(int side);
+  void MakeVertex(const Out& out, uint32_t at, uint32_t ov, int side) const;
+  Color CapColor(uint32_t pid) const;
+  // Calls f(ov, pid) for each triangle of the side: its whole input triangles, then the rest.
+  template <class F>
+  void ForEachTriangle(int side, F&& f) const;
+  double WindingNumber(int side, uint32_t root, const Vector3& q) const;
+
+  const SliceMesh& mesh_;
+  Scratch& s_;
+  uint32_t welded_ = 0;
+  bool capping_ = false;
+  bool hasNormals_ = false, hasUvs_ = false, hasColors_ = false;
+  double nx_ = 0, ny_ = 0, nz_ = 0, nd_ = 0;
+  Vector3 normal_, axisU_, axisV_;
+};
+
+template <class F>
+void Cutter::ForEachTriangle(int side, F&& f) const {
+  const size_t triCount = s_.triClass.size();
+  for (size_t t = 0; t < triCount; ++t) {
+    if ((s_.triClass[t] & kClassMask) != side) continue;
+    const uint32_t* idx = &mesh_.indices[3 * t];
+    const uint32_t ov[3] = {idx[0], idx[1], idx[2]};
+    const uint32_t pid[3] = {s_.wid[idx[0]], s_.wid[idx[1]], s_.wid[idx[2]]};
+    f(ov, pid);
+  }
+  for (const SideTri& t : s_.tris[side]) f(t.ov, t.pid);
+}
+
+inline Corner Cutter::Cross(uint32_t i, uint32_t j) {
+  const uint32_t a = std::min(i, j), b = std::max(i, j);
+  bool inserted;
+  const uint32_t index = s_.crossingIndex.FindOrInsert(
+      (uint64_t(a) << 32) | b, static_cast<uint32_t>(s_.crossings.size()), inserted);
+  if (!inserted) return {Ov(kCrossing, index), s_.crossings[index].pid};
+  const uint32_t wa = s_.wid[a], wb = s_.wid[b];
+  const uint32_t lo = std::min(wa, wb), hi = std::max(wa, wb);
+  const double f = s_.dist[lo] / (s_.dist[lo] - s_.dist[hi]);
+  // One point per welded edge: across a hard edge the two triangles name the edge by
+  // different vertices, and must still meet at the same point.
+  uint32_t& pid = s_.edgePoint.FindOrInsert((uint64_t(lo) << 32) | hi, 0, inserted);
+  if (inserted) {
+    const Vector3 &p = s_.pidPos[lo], &q = s_.pidPos[hi];
+    const Vector3 point(static_cast<float>(p.x + (double(q.x) - p.x) * f),
+                        static_cast<float>(p.y + (double(q.y) - p.y) * f),
+                        static_cast<float>(p.z + (double(q.z) - p.z) * f));
+    pid = NewPosition(point, Ov(kCrossing, index));
+  }
+  s_.crossings.push_back({a, b, static_cast<float>(wa == lo ? f : 1.0 - f), pid});
+  return {Ov(kCrossing, index), pid};
+}
+
+inline uint32_t Cutter::NewPosition(Vector3 p, uint32_t source) {
+  // A new point that lands exactly on one already there (edges in a line from one vertex,
+  // as zero-area triangles have, cross the plane at one place) moves by a unit in the last
+  // place: two edges meeting at a single position would join parts of the surface that do
+  // not meet, and give the edges they both have twice.
+  const uint32_t id = static_cast<uint32_t>(s_.pidPos.size());
+  while (s_.weld.Insert(p, id, s_.pidPos) != id) p.x = std::nextafter(p.x, INFINITY);
+  s_.pidPos.push_back(p);
+  s_.pidSource.push_back(source);
+  return id;
+}
+
+inline void Cutter::RecordPlaneEdges(int side, const uint32_t* p) {
+  for (int k = 0; k < 3; ++k)
+    if (OnPlane(p[k]) && OnPlane(p[(k + 1) % 3]))
+      s_.planeEdges[side].push_back({p[k], p[(k + 1) % 3]});
+}
+
+inline void Cutter::Emit(int side, Corner a, Corner b, Corner c) {
+  if (a.pid == b.pid || b.pid == c.pid || a.pid == c.pid) return;
+  s_.tris[side].push_back({{a.ov, b.ov, c.ov}, {a.pid, b.pid, c.pid}});
+  if (capping_) RecordPlaneEdges(side, s_.tris[side].back().pid);
+}
+
+inline void Cutter::Split(uint32_t t) {
+  const uint32_t* idx = &mesh_.indices[3 * t];
+  int sd[3];
+  for (int k = 0; k < 3; ++k) sd[k] = s_.sideOf[s_.wid[idx[k]]];
+  auto sideIndex = [](int sign) { return sign > 0 ? kFront : kBack; };
+  for (int z = 0; z < 3; ++z)
+    if (sd[z] == 0) {
+      // One corner on the plane, the other two either side: two triangles.
+      const int a = (z + 1) % 3, b = (z + 2) % 3;
+      const Corner p = Cross(idx[a], idx[b]);
+      Emit(sideIndex(sd[a]), Original(idx[a]), p, Original(idx[z]));
+      Emit(sideIndex(sd[b]), p, Original(idx[b]), Original(idx[z]));
+      return;
+    }
+  // The corner alone on its side, then the other two in winding order.
+  const int l = sd[0] == sd[1] ? 2 : (sd[0] == sd[2] ? 1 : 0);
+  const int x = (l + 1) % 3, y = (l + 2) % 3;
+  const Corner p = Cross(idx[l], idx[x]);
+  const Corner q = Cross(idx[y], idx[l]);
+  const Corner cl = Original(idx[l]), cx = Original(idx[x]), cy = Original(idx[y]);
+  Emit(sideIndex(sd[l]), cl, p, q);
+  // The quad p, x, y, q (convex), always split along p-y: the same triangle wound the other
+  // way (a two-sided sheet) then splits along the other diagonal, and the two stay closed
+  // together, where a choice by length would give both the same edge twice.
+  const int other = sideIndex(sd[x]);
+  Emit(other, p, cx, cy);
+  Emit(other, p, cy, q);
+}
+
+inline void Cutter::BuildCaps() {
+  // The back side's open border: its on-plane edges whose reverse it does not also have.
+  const std::vector<CapEdge>& edges = s_.planeEdges[kBack];
+  s_.planeIndex.Reset(edges.size() + 1);
+  s_.planeCounts.clear();
+  for (const CapEdge& e : edges) {
+    if (uint32_t* r = s_.planeIndex.Find((uint64_t(e.to) << 32) | e.from);
+        r && s_.planeCounts[*r] > 0) {
+      --s_.planeCounts[*r];
+      continue;
+    }
+    bool inserted;
+    const uint32_t slot = s_.planeIndex.FindOrInsert(
+        (uint64_t(e.from) << 32) | e.to, static_cast<uint32_t>(s_.planeCounts.size()), inserted);
+    if (inserted) s_.planeCounts.push_back(0);
+    ++s_.planeCounts[slot];
+  }
+  s_.pidToCap.assign(s_.pidPos.size(), -1);
+  s_.capPid.clear();
+  s_.midpoints.clear();
+  s_.capXY.clear();
+  s_.capEdges.clear();
+  auto capId = [&](uint32_t pid) {
+    int32_t& id = s_.pidToCap[pid];
+    if (id < 0) {
+      id = static_cast<int32_t>(s_.capPid.size());
+      s_.capPid.push_back(pid);
+      const Vector3& p = s_.pidPos[pid];
+      s_.capXY.push_back(double(p.x) * axisU_.x + double(p.y) * axisU_.y + double(p.z) * axisU_.z);
+      s_.capXY.push_back(double(p.x) * axisV_.x + double(p.y) * axisV_.y + double(p.z) * axisV_.z);
+    }
+    return static_cast<uint32_t>(id);
+  };
+  for (const CapEdge& e : edges) {
+    uint32_t* r = s_.planeIndex.Find((uint64_t(e.from) << 32) | e.to);
+    if (!r || s_.planeCounts[*r] == 0) continue;
+    --s_.planeCounts[*r];
+    // Reversed: the cap closes the back side, so it runs the other way round.
+    const uint32_t to = capId(e.from);
+    s_.capEdges.push_back({capId(e.to), to});
+  }
+  if (s_.capEdges.empty()) return;
+  // Edges in the plane that the sides have already (a crease touching the cut, say): the cap
+  // must not add them again.
+  s_.taken.clear();
+  for (const std::vector<CapEdge>& list : s_.planeEdges)
+    for (const CapEdge& e : list) {
+      const int32_t a = s_.pidToCap[e.from], b = s_.pidToCap[e.to];
+      if (a >= 0 && b >= 0) s_.taken.push_back({uint32_t(a), uint32_t(b)});
+    }
+  s_.triangulator.Run(s_.capXY, s_.capEdges, s_.taken, s_.capTris);
+  // Points the cap added (in the middle of such a crease) become positions too.
+  for (const CapEdge& mid : s_.triangulator.steiner()) {
+    const uint32_t a = s_.capPid[mid.from], b = s_.capPid[mid.to];
+    const uint32_t pid = NewPosition((s_.pidPos[a] + s_.pidPos[b]) * 0.5f,
+                                     Ov(kMidpoint, static_cast<uint32_t>(s_.midpoints.size())));
+    s_.midpoints.push_back({a, b});
+    s_.capPid.push_back(pid);
+  }
+  for (size_t t = 0; t + 2 < s_.capTris.size(); t += 3) {
+    const uint32_t a = s_.capPid[s_.capTris[t]], b = s_.capPid[s_.capTris[t + 1]],
+                   c = s_.capPid[s_.capTris[t + 2]];
+    if (a == b || b == c || a == c) continue;
+    s_.tris[kBack].push_back({{Ov(kCap, a), Ov(kCap, b), Ov(kCap, c)}, {a, b, c}});
+    s_.tris[kFront].push_back({{Ov(kCap, a), Ov(kCap, c), Ov(kCap, b)}, {a, c, b}});
+  }
+}
+
+inline Color Cutter::CapColor(uint32_t pid) const {
+  const uint32_t src = s_.pidSource[pid];
+  switch (KindOf(src)) {
+    case kOriginal:
+      return mesh_.colors[src & kIndexMask];
+    case kCrossing: {
+      const Crossing& c = s_.crossings[src & kIndexMask];
+      return Color::LerpUnclamped(mesh_.colors[c.a], mesh_.colors[c.b], c.t);
+    }
+    default: {
+      const CapEdge& m = s_.midpoints[src & kIndexMask];
+      return (CapColor(m.from) + CapColor(m.to)) * 0.5f;
+    }
+  }
+}
+
+// A crossing or cap vertex, written at `at` in a piece's attribute lists.
+inline void Cutter::MakeVertex(const Out& out, uint32_t at, uint32_t ov, int side) const {
+  const uint32_t index = ov & kIndexMask;
+  if (KindOf(ov) == kCrossing) {
+    const Crossing& c = s_.crossings[index];
+    out.positions[at] = s_.pidPos[c.pid];
+    if (hasNormals_) {
+      // Normals facing apart (a sharp fold) may cancel out: then the first one stands.
+      const Vector3 n = Vector3::LerpUnclamped(mesh_.normals[c.a], mesh_.normals[c.b], c.t);
+      const float length = n.magnitude();
+      out.normals[at] = length > 1e-4f ? n / length : mesh_.normals[c.a];
+    }
+    if (hasUvs_) out.uvs[at] = Vector2::LerpUnclamped(mesh_.uvs[c.a], mesh_.uvs[c.b], c.t);
+    if (hasColors_)
+      out.colors[at] = Color::LerpUnclamped(mesh_.colors[c.a], mesh_.colors[c.b], c.t);
+    return;
+  }
+  const Vector3& p = s_.pidPos[index];
+  out.positions[at] = p;
+  if (hasNormals_) out.normals[at] = side == kBack ? normal_ : -normal_;
+  if (hasUvs_) {
+    // Planar, mirrored on the front cap so that both caps read the same way round.
+    const float u = Vector3::Dot(p, axisU_), v = Vector3::Dot(p, axisV_);
+    out.uvs[at] = Vector2(side == kBack ? u : -u, v);
+  }
+  if (hasColors_) out.colors[at] = CapColor(index);
+}
+
+// Winding number about q of the side's triangles whose root is `root` (a closed shell: 1
+// inside, 0 outside).
+inline double Cutter::WindingNumber(int side, uint32_t root, const Vector3& q) const {
+  double total = 0;
+  size_t t = 0;
+  ForEachTriangle(side, [&](const uint32_t*, const uint32_t* pid) {
+    if (s_.triRoot[t++] != root) return;
+    double v[3][3];
+    for (int k = 0; k < 3; ++k) {
+      const Vector3& p = s_.pidPos[pid[k]];
+      v[k][0] = double(p.x) - q.x;
+      v[k][1] = double(p.y) - q.y;
+      v[k][2] = double(p.z) - q.z;
+    }
+    auto dot = [](const double* a, const double* b) {
+      return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    };
+    const double la = std::sqrt(dot(v[0], v[0])), lb = std::sqrt(dot(v[1], v[1])),
+                 lc = std::sqrt(dot(v[2], v[2]));
+    const double det = v[0][0] * (v[1][1] * v[2][2] - v[1][2] * v[2][1]) +
+                       v[0][1] * (v[1][2] * v[2][0] - v[1][0] * v[2][2]) +
+                       v[0][2] * (v[1][0] * v[2][1] - v[1][1] * v[2][0]);
+    const double den =
+        la * lb * lc + dot(v[0], v[1]) * lc + dot(v[1], v[2]) * la + dot(v[2], v[0]) * lb;
+    total += 2 * std::atan2(det, den);
+  });
+  return total / (4 * 3.14159265358979323846);
+}
+
+// A shell facing inward (the wall of a hollow) is no piece of its own: it goes with the
+// smallest piece round it. True when it joined any.
+inline bool Cutter::JoinHollows(int side) {
+  s_.triRoot.clear();
+  ForEachTriangle(side, [&](const uint32_t*, const uint32_t* pid) {
+    s_.triRoot.push_back(Find(s_.parent, pid[0]));
+  });
+  std::vector<double>& volume = s_.rootVolume;
+  volume.assign(s_.pidPos.size(), 0);
+  const Vector3 o = s_.pidPos[0];
+  size_t t = 0;
+  ForEachTriangle(side, [&](const uint32_t*, const uint32_t* pid) {
+    volume[s_.triRoot[t++]] +=
+        Sixfold(s_.pidPos[pid[0]] - o, s_.pidPos[pid[1]] - o, s_.pidPos[pid[2]] - o);
+  });
+  s_.roots.clear();
+  bool anyInward = false;
+  for (uint32_t root : s_.triRoot)
+    if (std::find(s_.roots.begin(), s_.roots.end(), root) == s_.roots.end()) {
+      s_.roots.push_back(root);
+      anyInward |= volume[root] < 0;
+    }
+  if (!anyInward) return false;
+  bool joined = false;
+  for (uint32_t hollow : s_.roots) {
+    if (!(volume[hollow] < 0)) continue;
+    // A few of its points, the one farthest from the plane first (clear of the cap of the
+    // piece round it); any one well inside that piece decides, as the others may touch it.
+    Vector3 probes[4];
+    int probeCount = 0;
+    double farthest = -1;
+    t = 0;
+    size_t seen = 0;
+    ForEachTriangle(side, [&](const uint32_t*, const uint32_t* pid) {
+      if (s_.triRoot[t++] != hollow) return;
+      const Vector3& p = s_.pidPos[pid[0]];
+      const double d = std::fabs(nx_ * p.x + ny_ * p.y + nz_ * p.z + nd_);
+      if (d > farthest) {
+        farthest = d;
+        probes[0] = p;
+      }
+      if (++seen % 7 == 0 && probeCount < 3) probes[1 + probeCount++] = p;
+    });
+    int best = -1;
+    for (uint32_t outer : s_.roots) {
+      if (!(volume[outer] > -volume[hollow])) continue;
+      if (best >= 0 && volume[outer] >= volume[uint32_t(best)]) continue;
+      for (int k = 0; k <= probeCount; ++k)
+        if (std::fabs(WindingNumber(side, outer, probes[k])) > 0.75) {
+          best = int(outer);
+          break;
+        }
+    }
+    if (best >= 0) {
+      Unite(s_.parent, hollow, uint32_t(best));
+      joined = true;
+    }
+  }
+  return joined;
+}
+
+inline void Cutter::Output(int side, SliceResult& result) {
+  const size_t positions = s_.pidPos.size();
+  s_.parent.resize(positions);
+  std::iota(s_.parent.begin(), s_.parent.end(), 0u);
+  bool any = false;
+  std::vector<uint32_t>& parent = s_.parent;
+  ForEachTriangle(side, [&](const uint32_t*, const uint32_t* pid) {
+    uint32_t r = Find(parent, pid[0]);
+    for (int c = 1; c < 3; ++c) {
+      const uint32_t o = Find(parent, pid[c]);
+      if (o < r) {
+        parent[r] = o;
+        r = o;
+      } else if (o > r) {
+        parent[o] = r;
+      }
+    }
+    any = true;
+  });
+  if (!any) return;
+
+  s_.pieceOfRoot.assign(positions, -1);
+  s_.local[kOriginal].assign(mesh_.positions.size(), -1);
+  s_.local[kCrossing].assign(s_.crossings.size(), -1);
+  s_.local[kCap].assign(positions, -1);
+  int32_t* const local[3] = {s_.local[kOriginal].data(), s_.local[kCrossing].data(),
+                             s_.local[kCap].data()};
+  // Pieces in order of their first triangle; each vertex numbered within its piece.
+  auto assign = [&] {
+    s_.triPiece.clear();
+    s_.pieceVerts.clear();
+    s_.pieceTris.clear();
+    s_.firstUse.clear();
+    ForEachTriangle(side, [&](const uint32_t* ov, const uint32_t* pid) {
+      int32_t& k = s_.pieceOfRoot[Find(s_.parent, pid[0])];
+      if (k < 0) {
+        k = static_cast<int32_t>(s_.pieceVerts.size());
+        s_.pieceVerts.push_back(0);
+        s_.pieceTris.push_back(0);
+      }
+      const uint32_t piece = static_cast<uint32_t>(k);
+      s_.triPiece.push_back(piece);
+      ++s_.pieceTris[piece];
+      for (int c = 0; c < 3; ++c) {
+        int32_t& at = local[KindOf(ov[c])][ov[c] & kIndexMask];
+        if (at < 0) {
+          at = static_cast<int32_t>(s_.pieceVerts[piece]++);
+          s_.firstUse.push_back({piece, ov[c]});
+        }
+      }
+    });
+  };
+  assign();
+  if (capping_ && s_.pieceVerts.size() > 1 && JoinHollows(side)) {
+    std::fill(s_.pieceOfRoot.begin(), s_.pieceOfRoot.end(), -1);
+    for (const auto& [piece, ov] : s_.firstUse) local[KindOf(ov)][ov & kIndexMask] = -1;
+    assign();
+  }
+
+  const size_t count = s_.pieceVerts.size();
+  s_.cursor.resize(count);
+  s_.outs.resize(count);
+  for (size_t k = 0; k < count; ++k) {
+    SliceMesh& piece = result.pieces.emplace_back();
+    result.front.push_back(side == kFront);
+    const size_t nv = s_.pieceVerts[k];
+    piece.positions.resize(nv);
+    if (hasNormals_) piece.normals.resize(nv);
+    if (hasUvs_) piece.uvs.resize(nv);
+    if (hasColors_) piece.colors.resize(nv);
+    piece.indices.resize(size_t(s_.pieceTris[k]) * 3);
+    s_.cursor[k] = piece.indices.data();
+    s_.outs[k] = {piece.positions.data(), piece.normals.data(), piece.uvs.data(),
+                  piece.colors.data()};
+  }
+  // Input vertices are most of them: copied straight; the rest are made.
+  const Vector3* inPos = mesh_.positions.data();
+  const Vector3* inNormals = mesh_.normals.data();
+  const Vector2* inUvs = mesh_.uvs.data();
+  const Color* inColors = mesh_.colors.data();
+  for (const auto& [piece, ov] : s_.firstUse) {
+    const uint32_t at = static_cast<uint32_t>(local[KindOf(ov)][ov & kIndexMask]);
+    const Out& o = s_.outs[piece];
+    if (KindOf(ov) != kOriginal) {
+      MakeVertex(o, at, ov, side);
+      continue;
+    }
+    o.positions[at] = inPos[ov];
+    if (hasNormals_) o.normals[at] = inNormals[ov];
+    if (hasUvs_) o.uvs[at] = inUvs[ov];
+    if (hasColors_) o.colors[at] = inColors[ov];
+  }
+  const uint32_t* triPiece = s_.triPiece.data();
+  uint32_t** cursor = s_.cursor.data();
+  ForEachTriangle(side, [&](const uint32_t* ov, const uint32_t*) {
+    uint32_t*& out = cursor[*triPiece++];
+    out[0] = static_cast<uint32_t>(local[KindOf(ov[0])][ov[0] & kIndexMask]);
+    out[1] = static_cast<uint32_t>(local[KindOf(ov[1])][ov[1] & kIndexMask]);
+    out[2] = static_cast<uint32_t>(local[KindOf(ov[2])][ov[2] & kIndexMask]);
+    out += 3;
+  });
+}
+
+inline SliceResult Cutter::Run(const Plane& plane) {
+  SliceResult result;
+  const size_t n = mesh_.positions.size();
+  const size_t triCount = mesh_.indices.size() / 3;
+  const double len =
+      std::sqrt(double(plane.normal.x) * plane.normal.x + double(plane.normal.y) * plane.normal.y +
+                double(plane.normal.z) * plane.normal.z);
+  float scale = 0;
+  if (!Finite(plane.normal) || !std::isfinite(plane.distance) ||
+      !Weld(mesh_.positions, s_, triCount / 4 + 16, scale)) {
+    Log::Warning(
+        "MeshSlicer : the plane or the mesh holds a number that is not finite; nothing was "
+        "cut");
+    return result;
+  }
+  if (!(len > 1e-20)) {
+    Log::Warning("MeshSlicer : the cutting plane has no normal; nothing was cut");
+    return result;
+  }
+  if (n >= kIndexMask || !IndicesValid(mesh_)) {
+    Log::Warning("MeshSlicer : a triangle indexes past the mesh's vertices; nothing was cut");
+    return result;
+  }
+  if (triCount == 0) return result;
+  hasNormals_ = mesh_.normals.size() == n;
+  hasUvs_ = mesh_.uvs.size() == n;
+  hasColors_ = mesh_.colors.size() == n;
+  nx_ = plane.normal.x / len;
+  ny_ = plane.normal.y / len;
+  nz_ = plane.normal.z / len;
+  nd_ = plane.distance / len;
+  normal_ = Vector3(float(nx_), float(ny_), float(nz_));
+
+  // Sides of the welded positions; near the plane means on it.
+  welded_ = static_cast<uint32_t>(s_.pidPos.size());
+  const double eps = 1e-5 * scale;
+  s_.dist.resize(welded_);
+  s_.sideOf.resize(welded_);
+  bool anyFront = false;
+  for (uint32_t w = 0; w < welded_; ++w) {
+    const Vector3& p = s_.pidPos[w];
+    double d = nx_ * p.x + ny_ * p.y + nz_ * p.z + nd_;
+    if (std::fabs(d) <= eps) d = 0;
+    s_.dist[w] = d;
+    s_.sideOf[w] = static_cast<int8_t>(d > 0 ? 1 : (d < 0 ? -1 : 0));
+    anyFront |= d > 0;
+  }
+
+  s_.triClass.resize(triCount);
+  bool inPlane = false;
+  ClosedCheck closedness(s_, triCount, welded_);
+  for (size_t t = 0; t < triCount; ++t) {
+    const uint32_t* idx = &mesh_.indices[3 * t];
+    const uint32_t w0 = s_.wid[idx[0]], w1 = s_.wid[idx[1]], w2 = s_.wid[idx[2]];
+    uint8_t cls;
+    if (w0 == w1 || w1 == w2 || w0 == w2) {
+      cls = kDropped;
+    } else {
+      closedness.Add(w0, w1, w2);
+      const int a = s_.sideOf[w0], b = s_.sideOf[w1], c = s_.sideOf[w2];
+      const bool pos = a > 0 || b > 0 || c > 0, neg = a < 0 || b < 0 || c < 0;
+      const int zeros = (a == 0) + (b == 0) + (c == 0);
+      if (pos && neg) {
+        cls = kCrossingTri;
+      } else if (pos || neg) {
+        cls = uint8_t((pos ? kWholeFront : kWholeBack) | (zeros >= 2 ? kTouching : 0));
+      } else {
+        const Vector3 &p0 = s_.pidPos[w0], &p1 = s_.pidPos[w1], &p2 = s_.pidPos[w2];
+        const double ux = double(p1.x) - p0.x, uy = double(p1.y) - p0.y, uz = double(p1.z) - p0.z;
+        const double vx = double(p2.x) - p0.x, vy = double(p2.y) - p0.y, vz = double(p2.z) - p0.z;
+        const double facing =
+            nx_ * (uy * vz - uz * vy) + ny_ * (uz * vx - ux * vz) + nz_ * (ux * vy - uy * vx);
+        cls = facing < 0 ? kFacingAway : kFacingNormal;
+        inPlane = true;
+      }
+    }
+    s_.triClass[t] = cls;
+  }
+  // A face in the plane closes the side it faces away from: facing the normal, the back. An
+  // inside-out mesh turns that round (its faces point into the solid).
+  size_t counts[4] = {0, 0, 0, 0};
+  const bool inverted = inPlane && [&] {
+    double v = 0;
+    for (size_t t = 0; t < triCount; ++t) {
+      const uint32_t* idx = &mesh_.indices[3 * t];
+      v += Sixfold(mesh_.positions[idx[0]], mesh_.positions[idx[1]], mesh_.positions[idx[2]]);
+    }
+    return v < 0;
+  }();
+  for (size_t t = 0; t < triCount; ++t) {
+    uint8_t& cls = s_.triClass[t];
+    if (cls == kFacingAway || cls == kFacingNormal)
+      cls = uint8_t(((cls == kFacingAway) != inverted ? kWholeFront : kWholeBack) | kTouching);
+    ++counts[cls & kClassMask];
+  }
+
+  const bool closed = closedness.Closed();
+  if (counts[kCrossingTri] == 0 && (counts[kWholeBack] == 0 || counts[kWholeFront] == 0)) {
+    // Nothing crosses: the mesh whole, as it came.
+    result.pieces.push_back(mesh_);
+    result.front.push_back(counts[kWholeFront] > 0 || (counts[kWholeBack] == 0 && anyFront));
+    result.capped = closed;
+    return result;
+  }
+  capping_ = closed;
+  result.capped = closed;
+  if (!closed && !g_slicerOpenWarned.exchange(true))
+    Log::Warning("MeshSlicer : a mesh that is not closed was cut without a cap");
+
+  // A basis of the plane with Cross(u, v) == normal, so counter-clockwise in (u, v) faces the
+  // normal.
+  const Vector3 helper =
+      std::fabs(nx_) <= std::fabs(ny_) && std::fabs(nx_) <= std::fabs(nz_)
+          ? Vector3::right()
+          : (std::fabs(ny_) <= std::fabs(nz_) ? Vector3::up() : Vector3::forward());
+  axisU_ = Vector3::Cross(helper, normal_).normalized();
+  axisV_ = Vector3::Cross(normal_, axisU_);
+
+  s_.crossingIndex.Reset(counts[kCrossingTri] * 2 + 16);
+  s_.edgePoint.Reset(counts[kCrossingTri] * 2 + 16);
+  s_.crossings.clear();
+  for (int side = 0; side < 2; ++side) {
+    s_.tris[side].clear();
+    s_.planeEdges[side].clear();
+  }
+  for (size_t t = 0; t < triCount; ++t) {
+    const uint8_t cls = s_.triClass[t];
+    if (cls == kCrossingTri) {
+      Split(static_cast<uint32_t>(t));
+    } else if ((cls & kTouching) && capping_) {
+      const uint32_t* idx = &mesh_.indices[3 * t];
+      const uint32_t pid[3] = {s_.wid[idx[0]], s_.wid[idx[1]], s_.wid[idx[2]]};
+      RecordPlaneEdges(cls & kClassMask, pid);
+    }
+  }
+  for (uint8_t& cls : s_.triClass) cls &= kClassMask;
+  if (capping_) BuildCaps();
+  Output(kBack, result);
+  Output(kFront, result);
+  return result;
+}
+
+}  // namespace slice
+
+inline SliceResult CutMesh(const SliceMesh& mesh, const Plane& plane) {
+  slice::Cutter cutter(mesh, slice::GetScratch());
+  return cutter.Run(plane);
+}
+
+inline double MeshVolume(const SliceMesh& mesh) {
+  const size_t n = mesh.positions.size();
+  double sixfold = 0;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t i = mesh.indices[t], j = mesh.indices[t + 1], k = mesh.indices[t + 2];
+    if (i >= n || j >= n || k >= n) continue;
+    sixfold += slice::Sixfold(mesh.positions[i], mesh.positions[j], mesh.positions[k]);
+  }
+  return sixfold / 6.0;
+}
+
+inline bool MeshIsClosed(const SliceMesh& mesh) {
+  if (!slice::IndicesValid(mesh)) return false;
+  slice::Scratch& s = slice::GetScratch();
+  float scale;
+  if (!slice::Weld(mesh.positions, s, 0, scale)) return false;
+  return slice::ClosedWelded(mesh.indices, s.wid, static_cast<uint32_t>(s.pidPos.size()), s);
+}
+
+inline Vector3 MeshCenterOfMass(const SliceMesh& mesh) {
+  const size_t n = mesh.positions.size();
+  if (n == 0) return Vector3::zero();
+  double ax = 0, ay = 0, az = 0;
+  for (const Vector3& p : mesh.positions) {
+    ax += p.x;
+    ay += p.y;
+    az += p.z;
+  }
+  ax /= double(n);
+  ay /= double(n);
+  az /= double(n);
+  // Tetrahedra from the vertices' average (not the origin) keep the sums small.
+  double v6 = 0, cx = 0, cy = 0, cz = 0, extent = 0;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const uint32_t i = mesh.indices[t], j = mesh.indices[t + 1], k = mesh.indices[t + 2];
+    if (i >= n || j >= n || k >= n) continue;
+    const Vector3 &a = mesh.positions[i], &b = mesh.positions[j], &c = mesh.positions[k];
+    const double x0 = a.x - ax, y0 = a.y - ay, z0 = a.z - az;
+    const double x1 = b.x - ax, y1 = b.y - ay, z1 = b.z - az;
+    const double x2 = c.x - ax, y2 = c.y - ay, z2 = c.z - az;
+    const double v = x0 * (y1 * z2 - z1 * y2) + y0 * (z1 * x2 - x1 * z2) + z0 * (x1 * y2 - y1 * x2);
+    v6 += v;
+    cx += v * (x0 + x1 + x2);
+    cy += v * (y0 + y1 + y2);
+    cz += v * (z0 + z1 + z2);
+    extent = std::max({extent, std::fabs(x0), std::fabs(y0), std::fabs(z0)});
+  }
+  if (!(std::fabs(v6) > 1e-9 * extent * extent * extent))
+    return Vector3(float(ax), float(ay), float(az));
+  return Vector3(float(ax + cx / (4 * v6)), float(ay + cy / (4 * v6)), float(az + cz / (4 * v6)));
+}
+
+}  // namespace sc::detail
