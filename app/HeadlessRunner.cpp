@@ -152,13 +152,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       o.seconds = seconds;
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
-      uint32_t seed = 0;
-      if (!ParseWhole(std::string_view(v), uint32_t{0}, UINT32_MAX, seed)) {
+      uint32_t state = 0;
+      if (!ParseWhole(std::string_view(v), uint32_t{0}, UINT32_MAX, state)) {
         error = "--seed needs a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not '" +
                 v + "'";
         return std::nullopt;
       }
-      o.randomState = seed;
+      o.randomState = state;
     } else if (a == "--graphics") {
       if (!value(o.graphics)) return std::nullopt;
       if (o.graphics != "low" && o.graphics != "medium" && o.graphics != "high") {

@@ -12,9 +12,9 @@ namespace {
 
 constexpr int kSize = 256;
 
-float Hash(int x, int y, uint32_t seed) {
+float Hash(int x, int y, uint32_t salt) {
   uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u +
-               seed * 2246822519u;
+               salt * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
   return static_cast<float>(h & 0xffffff) / 16777216.f;
@@ -23,22 +23,22 @@ float Hash(int x, int y, uint32_t seed) {
 float Smooth(float t) { return t * t * (3 - 2 * t); }
 
 // Value noise on a lattice of `period` cells that wraps, so the picture tiles: u, v in 0..1.
-float Noise(float u, float v, int period, uint32_t seed) {
+float Noise(float u, float v, int period, uint32_t salt) {
   const float x = u * period, y = v * period;
   const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   const float fx = Smooth(x - x0), fy = Smooth(y - y0);
   auto at = [&](int i, int j) {
-    return Hash(((i % period) + period) % period, ((j % period) + period) % period, seed);
+    return Hash(((i % period) + period) % period, ((j % period) + period) % period, salt);
   };
   const float a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
   return (a + (b - a) * fx) * (1 - fy) + (c + (d - c) * fx) * fy;
 }
 
 // Octaves of Noise from `period` cells upwards; 0..1.
-float Fbm(float u, float v, int period, int octaves, uint32_t seed) {
+float Fbm(float u, float v, int period, int octaves, uint32_t salt) {
   float sum = 0, weight = 0, amplitude = 1;
   for (int o = 0; o < octaves; ++o) {
-    sum += Noise(u, v, period << o, seed + o * 31u) * amplitude;
+    sum += Noise(u, v, period << o, salt + o * 31u) * amplitude;
     weight += amplitude;
     amplitude *= 0.5f;
   }
