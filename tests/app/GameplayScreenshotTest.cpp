@@ -54,13 +54,6 @@ struct Picture {
   }
 };
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Where a layout spot lands on a screen of the given size: the canvas scales canvas units by the
 // geometric mean of the width and height ratios to the reference resolution.
 struct Placed {
@@ -95,17 +88,12 @@ class GameplayScreenshotTest : public ::testing::Test {
              Picture& picture) {
     const fs::path png = dir_ / (name + ".png");
     const fs::path log = dir_ / (name + ".log");
-    const char* asan = std::getenv("ASAN_OPTIONS");
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    const std::string command =
-        "ASAN_OPTIONS='" + std::string(asan ? asan : "") +
-        ":detect_leaks=0' DISPLAY=" + xvfb_->display() + " XAUTHORITY= LIBGL_ALWAYS_SOFTWARE=1 '" +
-        std::string(SC_SHIFTCITY_PATH) + "' --scene Gameplay --screenshot '" + png.string() +
-        "' --frames 150 --size " + size + " --seed 7 --save '" + (dir_ / "save").string() + "' " +
-        extra + " >'" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const std::string output = ReadText(log);
+    const auto [code, output] = xvfb_->RunProgram(
+        SC_SHIFTCITY_PATH,
+        "--scene Gameplay --screenshot '" + png.string() + "' --frames 150 --size " + size +
+            " --seed 7 --save '" + (dir_ / "save").string() + "' " + extra,
+        log);
     if (code == kNoDisplayExit) {
       skipped_ = "no GL context under Xvfb: " + output;
       return false;

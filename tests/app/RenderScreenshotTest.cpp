@@ -57,13 +57,6 @@ struct Shot {
   int shadowX = -1, shadowY = -1, openX = -1, openY = -1;  // the gallery's probe spots
 };
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class RenderScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,16 +76,14 @@ class RenderScreenshotTest : public ::testing::Test {
   // display or GL context could be had.
   bool Shoot(const std::string& name, const std::string& extra, Shot& shot) {
     const fs::path png = dir_ / (name + ".png"), log = dir_ / (name + ".log");
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string command =
-        "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' " +
-        "DISPLAY=" + xvfb_->display() + " XAUTHORITY= LIBGL_ALWAYS_SOFTWARE=1 '" +
-        std::string(SC_SHIFTCITY_PATH) + "' --scene " + content::kRenderGalleryScene +
-        " --screenshot '" + png.string() + "' --frames 4 --size 1280x720 --seed 7 --save '" +
-        (dir_ / ("save-" + name)).string() + "' " + extra + " >'" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    shot.log = ReadText(log);
+    const test::XvfbServer::Run run = xvfb_->RunProgram(
+        SC_SHIFTCITY_PATH,
+        std::string("--scene ") + content::kRenderGalleryScene + " --screenshot '" + png.string() +
+            "' --frames 4 --size 1280x720 --seed 7 --save '" + (dir_ / ("save-" + name)).string() +
+            "' " + extra,
+        log);
+    const int code = run.code;
+    shot.log = run.output;
     if (code == kNoDisplayExit) {
       skipped_ = "no GL context under Xvfb: " + shot.log;
       return false;

@@ -45,13 +45,6 @@ bool LoadPng(const fs::path& file, Image& image) {
   return true;
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,19 +65,13 @@ class ScreenshotTest : public ::testing::Test {
   bool Run(const std::string& name, const fs::path& png, const std::string& extra, int& code,
            std::string& output) {
     fs::path log = dir_ / (name + ".log");
-    // Under AddressSanitizer the child's leak check is off: the X, D-Bus and Mesa libraries
-    // leave a few allocations behind when the GL driver is unloaded at exit, in code that is not
-    // ours (the app's own code is leak-checked through app_tests).
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string sanitizer = "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' ";
-    std::string command = sanitizer + "DISPLAY=" + xvfb_->display() +
-                          " XAUTHORITY= LIBGL_ALWAYS_SOFTWARE=1 '" +
-                          std::string(SC_SHIFTCITY_PATH) + "' --scene Demo --screenshot '" +
-                          png.string() + "' --frames 30 --size 1280x720 --seed 7 --save '" +
-                          (dir_ / "save").string() + "' " + extra + " >'" + log.string() + "' 2>&1";
-    int status = std::system(command.c_str());
-    code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    output = ReadText(log);
+    const test::XvfbServer::Run run = xvfb_->RunProgram(
+        SC_SHIFTCITY_PATH,
+        "--scene Demo --screenshot '" + png.string() + "' --frames 30 --size 1280x720 --seed 7 " +
+            "--save '" + (dir_ / "save").string() + "' " + extra,
+        log);
+    code = run.code;
+    output = run.output;
     if (code == kNoDisplayExit) {
       skipped_ = "no GL context under Xvfb: " + output;
       return false;

@@ -53,13 +53,6 @@ struct Picture {
   }
 };
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The gallery at one window size, and where its canvas units land in the picture.
 struct Shot {
   int width, height;
@@ -113,17 +106,11 @@ class SkinScreenshotTest : public ::testing::Test {
     const std::string name = std::to_string(width) + "x" + std::to_string(height);
     const fs::path png = dir_ / (name + ".png");
     const fs::path log = dir_ / (name + ".log");
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    // The X, D-Bus and Mesa libraries leave allocations behind at exit, in code not ours.
-    const std::string command =
-        "ASAN_OPTIONS='" + std::string(asan ? asan : "") + ":detect_leaks=0' " +
-        "DISPLAY=" + xvfb_->display() + " XAUTHORITY= LIBGL_ALWAYS_SOFTWARE=1 '" +
-        std::string(SC_SHIFTCITY_PATH) + "' --scene " + gallery::kSceneName + " --screenshot '" +
-        png.string() + "' --frames 10 --size " + name + " --save '" + (dir_ / "save").string() +
-        "' >'" + log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const std::string output = ReadText(log);
+    const auto [code, output] = xvfb_->RunProgram(
+        SC_SHIFTCITY_PATH,
+        std::string("--scene ") + gallery::kSceneName + " --screenshot '" + png.string() +
+            "' --frames 10 --size " + name + " --save '" + (dir_ / "save").string() + "'",
+        log);
     if (code == kNoDisplayExit) {
       skipped_ = "no GL context under Xvfb: " + output;
       return false;

@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace sc::test {
 
@@ -97,6 +100,27 @@ XvfbServer::~XvfbServer() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+XvfbServer::Run XvfbServer::RunProgram(const std::string& program, const std::string& arguments,
+                                       const std::filesystem::path& log) const {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string command = "ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+                              ":detect_leaks=0' DISPLAY=" + display_ +
+                              " XAUTHORITY= LIBGL_ALWAYS_SOFTWARE=1 '" + program + "' " +
+                              arguments + " >'" + log.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  Run run;
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = ReadText(log);
+  return run;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
 }
 
 }  // namespace sc::test

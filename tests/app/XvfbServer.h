@@ -20,6 +20,17 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
 
   bool ok() const { return !display_.empty(); }
+
+  struct Run {
+    int code = -1;       // the exit code, -1 when the program did not exit normally
+    std::string output;  // stdout and stderr together
+  };
+  // Runs `program arguments` on this server with the software rasteriser, its output going to
+  // `log`. Under AddressSanitizer the child's leak check is off: the X, D-Bus and Mesa
+  // libraries leave a few allocations behind when the GL driver is unloaded at exit, in code
+  // that is not ours (the app's own code is leak-checked through app_tests).
+  Run RunProgram(const std::string& program, const std::string& arguments,
+                 const std::filesystem::path& log) const;
   // The DISPLAY value (":N") clients connect with.
   const std::string& display() const { return display_; }
   // Why the server could not be started.
@@ -30,5 +41,8 @@ class XvfbServer {
   std::string display_;
   std::string error_;
 };
+
+// The whole of a text file; empty when it cannot be read.
+std::string ReadText(const std::filesystem::path& file);
 
 }  // namespace sc::test
