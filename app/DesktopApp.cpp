@@ -23,6 +23,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Canvas.h"
 
@@ -77,14 +78,14 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
 
   // The save store is open now: the graphics preset comes from it (or is chosen and saved).
   std::string warning;
-  GraphicsQuality quality =
-      LoadGraphicsQuality(KeyValueStore::Current(), window->rendererName(),
-                          ParseGraphicsPreset(options.graphics), warning);
+  GraphicsQuality quality = LoadGraphicsQuality(KeyValueStore::Current(), window->rendererName(),
+                                                ParseGraphicsPreset(options.graphics), warning);
   if (!warning.empty()) Log::Warning("graphics: " + warning);
-  quality.shadows.mapSize = std::min(quality.shadows.mapSize,
-                                     device->maxTextureSize() / std::max(quality.shadows.cascades, 1));
+  quality.shadows.mapSize = std::min(
+      quality.shadows.mapSize, device->maxTextureSize() / std::max(quality.shadows.cascades, 1));
   device->resolution(quality.resolutionScale, quality.msaaSamples);
   Log::Info("graphics: " + Describe(quality));
+  SkinnedMeshRenderer::skinOnGpu(options.gpuSkinning);
 
   FrameBuilder frameBuilder;
   frameBuilder.shadowSettings(quality.shadows);

@@ -64,6 +64,7 @@ const char* UsageText() {
          "  --no-vsync          do not wait for the display between frames\n"
          "  --show-help         start with the controls overlay shown (F1 toggles it)\n"
          "  --graphics LEVEL    low, medium or high for this run (default: the saved setting)\n"
+         "  --skinning WHERE    gpu (default) or cpu: where characters are skinned\n"
          "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10)\n"
          "  --save DIR          the save folder\n"
          "  --ads K=V,...       ad simulator settings (fill=0.5, online=0, ...)\n"
@@ -165,6 +166,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         error = "--graphics needs low, medium or high, not '" + o.graphics + "'";
         return std::nullopt;
       }
+    } else if (a == "--skinning") {
+      if (!value(v)) return std::nullopt;
+      if (v != "gpu" && v != "cpu") {
+        error = "--skinning needs gpu or cpu, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.gpuSkinning = v == "gpu";
     } else if (a == "--ads") {
       if (!value(o.adsSettings)) return std::nullopt;
     } else if (a == "--save") {

@@ -31,6 +31,8 @@ struct RunnerOptions {
   bool showHelp = false;  // start with the controls overlay shown (F1 toggles it)
   // "low", "medium" or "high" for this run, over the saved graphics preset; empty: the saved.
   std::string graphics;
+  // Desktop only: skin characters in the vertex shader (the default) or on the CPU.
+  bool gpuSkinning = true;
   // Taps the UI object of this name (the centre of its screen rectangle) at frame `tapFrame`,
   // through the same path a finger takes; scripts and tests use it.
   std::string tapObject;

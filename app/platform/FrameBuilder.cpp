@@ -163,10 +163,16 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
   casters_.clear();
   for (Renderer* r : RenderRegistry::renderers()) {
     MeshPtr mesh;
+    const std::vector<Matrix4x4>* palette = nullptr;
     if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
       mesh = mr->mesh();
     } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-      mesh = sr->sharedMesh;
+      if (sr->gpuSkinned()) {
+        mesh = sr->bindPoseMesh;
+        palette = &sr->palette();
+      } else {
+        mesh = sr->sharedMesh;
+      }
     } else {
       continue;  // lines and trails are drawn as effects
     }
@@ -197,7 +203,13 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
 
     const uint32_t object = static_cast<uint32_t>(models_.size());
     models_.push_back(model);
-    if (casts) casters_.push_back(Caster{mesh.get(), bounds, object});
+    uint32_t firstBone = 0, boneCount = 0;
+    if (palette) {
+      firstBone = static_cast<uint32_t>(frame.bones.size());
+      boneCount = static_cast<uint32_t>(palette->size());
+      frame.bones.insert(frame.bones.end(), palette->begin(), palette->end());
+    }
+    if (casts) casters_.push_back(Caster{mesh.get(), bounds, object, firstBone, boneCount});
     if (visible) {
       const float depth = Vector3::Dot(bounds.center - eye, forward);
       const int subMeshes = std::max(1, mesh->subMeshCount());
@@ -210,7 +222,7 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
           if (chosen) m = chosen.get();
         }
         items_.push_back(Item{m, mesh.get(), s, IsTransparent(*m), r->receiveShadows, worldMapped,
-                              depth, object});
+                              depth, object, firstBone, boneCount});
       }
     }
     owners_.push_back(std::move(mesh));
@@ -229,6 +241,8 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
     if (x.material != y.material) return x.material < y.material;
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
     if (x.subMesh != y.subMesh) return x.subMesh < y.subMesh;
+    if (x.boneCount != y.boneCount) return x.boneCount < y.boneCount;
+    if (x.firstBone != y.firstBone) return x.firstBone < y.firstBone;
     return x.receiveShadows < y.receiveShadows;
   });
   frame.instances.reserve(order.size());
@@ -238,11 +252,14 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
     const bool same =
         previous && previous->mesh == item.mesh && previous->subMesh == item.subMesh &&
         previous->transparent == item.transparent && previous->material == item.material &&
-        previous->receiveShadows == item.receiveShadows;
+        previous->receiveShadows == item.receiveShadows && item.boneCount == 0 &&
+        previous->boneCount == 0;
     if (!same) {
       MeshBatch b;
       b.mesh = owners_[item.object];
       b.subMesh = item.subMesh;
+      b.firstBone = item.firstBone;
+      b.boneCount = item.boneCount;
       b.transparent = item.transparent;
       b.firstInstance = static_cast<uint32_t>(frame.instances.size());
       b.sortDepth = item.depth;
@@ -309,7 +326,8 @@ void FrameBuilder::AddShadows(RenderFrame& frame) {
           lo.z > cascade.zFar || hi.z < cascade.zNear - kMaxCasterReach)
         continue;
       reach[c] = std::min(reach[c], lo.z);
-      shadowItems_.push_back(ShadowItem{c, caster.mesh, caster.object});
+      shadowItems_.push_back(
+          ShadowItem{c, caster.mesh, caster.object, caster.firstBone, caster.boneCount});
       any = true;
     }
     if (any) ++sh.casters;
@@ -322,16 +340,21 @@ void FrameBuilder::AddShadows(RenderFrame& frame) {
 
   std::sort(shadowItems_.begin(), shadowItems_.end(), [](const ShadowItem& a, const ShadowItem& b) {
     if (a.cascade != b.cascade) return a.cascade < b.cascade;
-    return a.mesh < b.mesh;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.boneCount != b.boneCount) return a.boneCount < b.boneCount;
+    return a.firstBone < b.firstBone;
   });
   sh.instances.reserve(shadowItems_.size());
   for (size_t i = 0; i < shadowItems_.size(); ++i) {
     const ShadowItem& item = shadowItems_[i];
     if (i == 0 || item.cascade != shadowItems_[i - 1].cascade ||
-        item.mesh != shadowItems_[i - 1].mesh) {
+        item.mesh != shadowItems_[i - 1].mesh || item.boneCount > 0 ||
+        shadowItems_[i - 1].boneCount > 0) {
       ShadowBatch b;
       b.mesh = owners_[item.object];
       b.cascade = item.cascade;
+      b.firstBone = item.firstBone;
+      b.boneCount = item.boneCount;
       b.firstInstance = static_cast<uint32_t>(sh.instances.size());
       sh.batches.push_back(std::move(b));
     }

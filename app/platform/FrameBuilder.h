@@ -1,7 +1,8 @@
 #pragma once
 // Builds a RenderFrame from the engine's render data: the main camera (whose pose the camera
 // brain writes), the sun and sky settings, every enabled mesh renderer culled against the
-// camera frustum and grouped into instanced batches by material and mesh, the sun's shadow
+// camera frustum and grouped into instanced batches by material and mesh (a body skinned on
+// the GPU is a batch of its own, with its joint palette), the sun's shadow
 // cascades with their casters grouped by mesh, and particles, lines and trails as
 // camera-facing geometry. Geometry that is not finite or absurdly large (a broken transform,
 // mesh or particle) is left out, with one warning naming its object. Plain CPU work with no GL,
@@ -46,17 +47,20 @@ class FrameBuilder {
     bool receiveShadows;
     bool worldMapped;  // the mesh has no UVs
     float depth;
-    uint32_t object;  // into models_ and owners_
+    uint32_t object;                // into models_ and owners_
+    uint32_t firstBone, boneCount;  // boneCount 0: rigid
   };
   struct Caster {
     const Mesh* mesh;
     Bounds bounds;
     uint32_t object;
+    uint32_t firstBone, boneCount;
   };
   struct ShadowItem {
     int cascade;
     const Mesh* mesh;
     uint32_t object;
+    uint32_t firstBone, boneCount;
   };
   void AddLights(RenderFrame& frame);
   void AddShadows(RenderFrame& frame);

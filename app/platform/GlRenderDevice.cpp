@@ -16,6 +16,7 @@
 #include "app/platform/Textures.h"
 #include "engine/core/Log.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace sc::app {
 namespace {
@@ -30,13 +31,28 @@ constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
 
 std::string WithCommon(const char* body) {
   std::string s = body;
-  auto at = s.find("COMMON_FUNCTIONS");
-  if (at != std::string::npos) s.replace(at, 16, shaders::kCommonFunctions);
+  auto replace = [&s](const std::string& token, const std::string& with) {
+    auto at = s.find(token);
+    if (at != std::string::npos) s.replace(at, token.size(), with);
+  };
+  replace("COMMON_FUNCTIONS", shaders::kCommonFunctions);
+  replace("SKIN_FUNCTIONS", shaders::kSkinFunctions);
+  replace("MAX_BONES", std::to_string(SkinnedMeshRenderer::kMaxGpuBones));
   return s;
 }
 
+// Shader attribute slots of the bone indices and weights (after the instance's model and tint).
+constexpr GLuint kJointsAttribute = 9, kWeightsAttribute = 10;
+
+// The bone part of a vertex, in its own buffer: only skinned meshes have one.
+struct SkinVertex {
+  float joints[4];
+  float weights[4];
+};
+
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
+  GLuint skinVbo = 0;  // bone indices and weights, for meshes that have them
   std::vector<uint32_t> subStart, subCount;
   uint32_t indexCount = 0;
 };
@@ -117,6 +133,7 @@ struct GlRenderDevice::Impl {
 
   MeshCache<GpuMesh> meshes;
   MeshData scratch;
+  std::vector<SkinVertex> skinScratch;
   uint64_t frame = 0;
   uint32_t drawCalls = 0;
 
@@ -140,7 +157,8 @@ struct GlRenderDevice::Impl {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
-    m.vao = m.vbo = m.ibo = 0;
+    if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
+    m.vao = m.vbo = m.ibo = m.skinVbo = 0;
   }
 
   GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -186,6 +204,53 @@ struct GlRenderDevice::Impl {
     m.subStart = scratch.subMeshStart;
     m.subCount = scratch.subMeshCount;
     m.indexCount = static_cast<uint32_t>(scratch.indices.size());
+    FillSkin(m, mesh);
+  }
+
+  // The bone indices and weights beside the vertices (the VAO is bound); a mesh without them
+  // reads the attributes' constant zero weights.
+  void FillSkin(GpuMesh& m, const Mesh& mesh) {
+    const std::vector<BoneWeight>& weights = mesh.boneWeights();
+    if (weights.empty() || weights.size() != mesh.vertices().size()) {
+      if (m.skinVbo) {
+        glDisableVertexAttribArray(kJointsAttribute);
+        glDisableVertexAttribArray(kWeightsAttribute);
+        glDeleteBuffers(1, &m.skinVbo);
+        m.skinVbo = 0;
+      }
+      return;
+    }
+    skinScratch.resize(weights.size());
+    for (size_t i = 0; i < weights.size(); ++i)
+      for (int k = 0; k < 4; ++k) {
+        skinScratch[i].joints[k] = static_cast<float>(weights[i].bone[static_cast<size_t>(k)]);
+        skinScratch[i].weights[k] = weights[i].weight[static_cast<size_t>(k)];
+      }
+    if (!m.skinVbo) {
+      glGenBuffers(1, &m.skinVbo);
+      glBindBuffer(GL_ARRAY_BUFFER, m.skinVbo);
+      glEnableVertexAttribArray(kJointsAttribute);
+      glVertexAttribPointer(kJointsAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                            reinterpret_cast<void*>(offsetof(SkinVertex, joints)));
+      glEnableVertexAttribArray(kWeightsAttribute);
+      glVertexAttribPointer(kWeightsAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                            reinterpret_cast<void*>(offsetof(SkinVertex, weights)));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, m.skinVbo);
+    glBufferData(GL_ARRAY_BUFFER, skinScratch.size() * sizeof(SkinVertex), skinScratch.data(),
+                 GL_STATIC_DRAW);
+  }
+
+  // Sets the palette of a skinned batch, or back to rigid; `current` is what the program has.
+  void SetBones(const Program& p, const RenderFrame& f, uint32_t first, uint32_t count,
+                uint32_t& current) {
+    const bool valid = count > 0 && first + count <= f.bones.size();
+    const uint32_t n = valid ? std::min<uint32_t>(count, SkinnedMeshRenderer::kMaxGpuBones) : 0;
+    if (n == 0 && current == 0) return;
+    if (n > 0)
+      glUniformMatrix4fv(p.U("uBones"), static_cast<GLsizei>(n), GL_FALSE, f.bones[first].data());
+    glUniform1i(p.U("uBoneCount"), static_cast<GLint>(n));
+    current = n;
   }
 
   void EvictUnused() {
@@ -307,8 +372,11 @@ struct GlRenderDevice::Impl {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.1f, 2.f);
     int cascade = -1;
+    uint32_t bones = 0;
+    glUniform1i(shadow.U("uBoneCount"), 0);
     for (const ShadowBatch& b : sh.batches) {
       if (!b.mesh || b.instanceCount == 0) continue;
+      SetBones(shadow, f, b.firstBone, b.boneCount, bones);
       if (b.cascade != cascade) {
         cascade = b.cascade;
         glViewport(cascade * sh.mapSize, 0, sh.mapSize, sh.mapSize);
@@ -463,8 +531,11 @@ struct GlRenderDevice::Impl {
     glDisable(GL_BLEND);
     bool blending = false;
     GLuint boundTexture = 0;
+    uint32_t bones = 0;
+    glUniform1i(p.U("uBoneCount"), 0);
     for (const MeshBatch& b : f.batches) {
       if (!b.mesh || b.instanceCount == 0) continue;
+      SetBones(p, f, b.firstBone, b.boneCount, bones);
       if (b.transparent != blending) {
         blending = b.transparent;
         if (blending) {
@@ -620,6 +691,9 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(std::string& error) {
   if (!software && (HasExtension("GL_EXT_texture_filter_anisotropic") ||
                     HasExtension("GL_ARB_texture_filter_anisotropic")))
     glGetFloatv(kMaxTextureMaxAnisotropy, &d.maxAnisotropy);
+  // What a mesh without bone weights reads: no weights, so the shader leaves it rigid.
+  glVertexAttrib4f(kJointsAttribute, 0, 0, 0, 0);
+  glVertexAttrib4f(kWeightsAttribute, 0, 0, 0, 0);
   glGenBuffers(1, &d.instanceVbo);
   glGenBuffers(1, &d.shadowInstanceVbo);
   glGenVertexArrays(1, &d.emptyVao);

@@ -31,6 +31,29 @@ vec3 SkyColor(vec3 dir) {
 }
 )";
 
+// Linear blend skinning, as BlendSkinMatrix does it on the CPU: the weighted sum of the
+// vertex's bones' palette matrices plus the identity for the share no bone claims. A rigid
+// draw has uBoneCount 0, which makes every share unclaimed.
+inline constexpr const char* kSkinFunctions = R"(
+layout(location = 9) in vec4 aJoints;
+layout(location = 10) in vec4 aWeights;
+uniform mat4 uBones[MAX_BONES];
+uniform int uBoneCount;
+mat4 SkinMatrix() {
+  mat4 m = mat4(0.0);
+  float used = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    float w = aWeights[k];
+    int b = int(aJoints[k] + 0.5);
+    if (w > 0.0 && b >= 0 && b < uBoneCount) {
+      m += uBones[b] * w;
+      used += w;
+    }
+  }
+  return m + mat4(max(0.0, 1.0 - used));
+}
+)";
+
 inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -53,20 +76,28 @@ out vec2 vUv;
 out vec3 vBoxPosition;
 out vec3 vBoxNormal;
 COMMON_FUNCTIONS
+SKIN_FUNCTIONS
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
+  vec3 position = aPosition;
+  vec3 normal = aNormal;
+  if (uBoneCount > 0) {
+    mat4 skin = SkinMatrix();
+    position = (skin * vec4(aPosition, 1.0)).xyz;
+    normal = mat3(skin) * aNormal;
+  }
+  vec4 world = model * vec4(position, 1.0);
   vWorld = world.xyz;
   // The cofactor matrix is the inverse transpose up to the determinant: right for normals
   // under any scale, and the sign keeps mirrored objects facing out.
   vec3 m0 = model[0].xyz, m1 = model[1].xyz, m2 = model[2].xyz;
   mat3 cofactor = mat3(cross(m1, m2), cross(m2, m0), cross(m0, m1));
-  vNormal = cofactor * aNormal * sign(dot(m0, cross(m1, m2)));
+  vNormal = cofactor * normal * sign(dot(m0, cross(m1, m2)));
   vec4 c = aColor * aTint;
   vColor = vec4(ToLinear(c.rgb), c.a);
   vUv = aUv * uTextureScale;
-  vBoxPosition = (aPosition - uMeshMin) * vec3(length(m0), length(m1), length(m2));
-  vBoxNormal = aNormal;
+  vBoxPosition = (position - uMeshMin) * vec3(length(m0), length(m1), length(m2));
+  vBoxNormal = normal;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -211,9 +242,12 @@ layout(location = 5) in vec4 aModel1;
 layout(location = 6) in vec4 aModel2;
 layout(location = 7) in vec4 aModel3;
 uniform mat4 uLightViewProjection;
+SKIN_FUNCTIONS
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  gl_Position = uLightViewProjection * (model * vec4(aPosition, 1.0));
+  vec4 position = vec4(aPosition, 1.0);
+  if (uBoneCount > 0) position = SkinMatrix() * position;
+  gl_Position = uLightViewProjection * (model * position);
 }
 )";
 

@@ -63,12 +63,16 @@ struct BatchMaterial {
 };
 
 // Instances [firstInstance, firstInstance + instanceCount) of `mesh`'s sub-mesh `subMesh`.
+// A batch skinned on the GPU (boneCount > 0) is one instance of a bind-pose mesh whose
+// vertices the shader moves by RenderFrame::bones [firstBone, firstBone + boneCount)
+// (BlendSkinMatrix), before the instance's model matrix.
 struct MeshBatch {
   std::shared_ptr<const Mesh> mesh;
   int subMesh = 0;
   bool transparent = false;
   uint32_t firstInstance = 0;
   uint32_t instanceCount = 0;
+  uint32_t firstBone = 0, boneCount = 0;
   float sortDepth = 0;  // transparent batches draw far to near
   BatchMaterial material;
 };
@@ -95,6 +99,7 @@ struct ShadowBatch {
   int cascade = 0;
   uint32_t firstInstance = 0;  // into FrameShadows::instances
   uint32_t instanceCount = 0;
+  uint32_t firstBone = 0, boneCount = 0;  // as in MeshBatch
 };
 
 struct FrameShadows {
@@ -132,6 +137,9 @@ struct RenderFrame {
   std::vector<MeshBatch> batches;     // opaque first, then transparent far to near
   std::vector<EffectVertex> effects;  // triangles, 3 per face, far to near by emitter
   FrameShadows shadows;
+  // The joint palettes of the bodies skinned on the GPU, one run of matrices per body (mesh
+  // space to mesh space), shared by its view and shadow batches.
+  std::vector<Matrix4x4> bones;
   // Texture names the batches refer to by index. Kept across frames (an index keeps its name),
   // growing as new textures appear.
   std::vector<std::string> textureNames;
@@ -143,6 +151,7 @@ struct RenderFrame {
     batches.clear();
     effects.clear();
     shadows.Clear();
+    bones.clear();
     renderersSeen = renderersCulled = 0;
   }
 };

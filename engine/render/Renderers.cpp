@@ -84,11 +84,20 @@ Bounds MeshRenderer::localBounds() const {
   return m ? m->bounds() : Bounds();
 }
 
+namespace {
+bool gSkinOnGpu = false;
+}  // namespace
+
+bool SkinnedMeshRenderer::skinOnGpu() { return gSkinOnGpu; }
+void SkinnedMeshRenderer::skinOnGpu(bool value) { gSkinOnGpu = value; }
+
 Bounds SkinnedMeshRenderer::localBounds() const {
+  if (gpuSkinned_) return gpuBounds_;
   return sharedMesh ? sharedMesh->bounds() : Bounds();
 }
 
 void SkinnedMeshRenderer::UpdateSkin() {
+  gpuSkinned_ = false;
   if (!bindPoseMesh || bones.empty() || bindPoseMesh->boneWeights().empty()) return;
   boneToWorld_.resize(bones.size());
   for (size_t i = 0; i < bones.size(); ++i)
@@ -96,6 +105,17 @@ void SkinnedMeshRenderer::UpdateSkin() {
   lastPalette_.swap(palette_);
   ComputeSkinPalette(boneToWorld_, bindPoseMesh->bindposes(), transform()->worldToLocalMatrix(),
                      palette_);
+  if (gSkinOnGpu && bones.size() <= static_cast<size_t>(kMaxGpuBones)) {
+    if (boxesFor_ != bindPoseMesh.get() || boxesVersion_ != bindPoseMesh->version()) {
+      ComputeSkinBoxes(*bindPoseMesh, static_cast<int>(bones.size()), boxes_);
+      boxesFor_ = bindPoseMesh.get();
+      boxesVersion_ = bindPoseMesh->version();
+    }
+    gpuBounds_ = SkinnedBounds(boxes_, palette_);
+    gpuSkinned_ = true;
+    skinned_.reset();  // out of date from here on: the CPU path starts afresh if it is needed
+    return;
+  }
   if (skinned_ && sharedMesh == skinned_ && palette_ == lastPalette_) return;
   if (!skinned_ || skinned_->vertexCount() != bindPoseMesh->vertexCount()) {
     skinned_ = std::make_shared<Mesh>(bindPoseMesh->name() + " (skinned)");

@@ -1,5 +1,7 @@
 #include "game/shapes/Transformer.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -30,10 +32,41 @@ void Transformer::Reset() {
 void Transformer::Deactivate(Action callback) {
   if (!controller) return;
   Ref<GameObject> body(gameObject());
-  controller->StartCoroutine(_transformation.Perform([body, callback = std::move(callback)] {
+  Ref<Transformer> self(this);
+  controller->StartCoroutine(_transformation.Perform([body, self, callback = std::move(callback)] {
+    if (self && body && body->activeSelf()) self->ShowDeparture();
     if (body) body->SetActive(false);
     if (callback) callback();
   }));
+}
+
+void Transformer::ShowDeparture() {
+  ++lookRun_;
+  if (lookParts_.empty()) lookParts_ = shapeshift::FindParts(*transform());
+  if (lookParts_.empty() || !controller) return;
+  // The copy shows the look as it is now (mid-unfold, mid-clip); the body itself is put back
+  // whole for its next arrival.
+  GameObject* ghost = shapeshift::MakeGhost(lookParts_);
+  for (const shapeshift::Part& p : lookParts_) {
+    if (!p.transform) continue;
+    p.transform->localScale(p.scale);
+    p.transform->localRotation(p.rotation);
+  }
+  if (ghost) controller->StartCoroutine(shapeshift::Fold(Ref<GameObject>(ghost)));
+}
+
+void Transformer::ShowArrival() {
+  const int run = ++lookRun_;
+  if (lookParts_.empty()) lookParts_ = shapeshift::FindParts(*transform());
+  if (lookParts_.empty()) return;
+  Bounds box;
+  if (!shapeshift::PartsBounds(lookParts_, box))
+    box = Bounds(transform()->position(), Vector3::one());
+  const Vector3 size = box.size();
+  shapeshift::Flash(box.center, std::max({size.x, size.y, size.z}));
+  Ref<Transformer> self(this);
+  controller->StartCoroutine(
+      shapeshift::Unfold(lookParts_, [self, run] { return self && self->lookRun_ == run; }));
 }
 
 void Transformer::Activate(Vector3 pos, Vector3 rot) {
@@ -41,6 +74,7 @@ void Transformer::Activate(Vector3 pos, Vector3 rot) {
   transform()->eulerAngles(Vector3(0.f, rot.y, 0.f));
   gameObject()->SetActive(true);
   if (!controller) return;
+  ShowArrival();
   Ref<Transformer> self(this);
   controller->StartCoroutine(_transformation.Perform([self] {
     if (self) self->Finish();

@@ -6,6 +6,7 @@
 #include "engine/math/Math.h"
 #include "game/core/Action.h"
 #include "game/shapes/ShapeID.h"
+#include "game/shapes/ShapeShiftLook.h"
 #include "game/shapes/Transformation.h"
 
 namespace sc {
@@ -48,6 +49,17 @@ class Transformer : public Behaviour {
   // For damage events wired in the scene.
   void damageReceived();
   void damageReceivedTraffic();
+
+ private:
+  // The change of shape as seen (ShapeShiftLook): the look unfolds on arrival, a copy of it
+  // folds away on departure. Needs the controller to run on.
+  void ShowArrival();
+  void ShowDeparture();
+  // The parts of the look as they are when whole, found on first arrival (not copied: a copy
+  // finds its own).
+  std::vector<shapeshift::Part> lookParts_;
+  // Bumped by every arrival and departure: an older unfold stops.
+  int lookRun_ = 0;
 };
 
 }  // namespace sc

@@ -16,6 +16,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sc::app {
@@ -431,6 +432,66 @@ TEST_F(FrameBuilderTest, TheNullDeviceCountsDepthDrawsAndTriangles) {
   EXPECT_EQ(device.triangles(), 4u);
   EXPECT_EQ(device.shadowTriangles(), 4u * frame.shadows.batches.size());
   EXPECT_EQ(device.drawCalls(), 1 + frame.batches.size() + frame.shadows.batches.size());
+}
+
+// Two bodies sharing one bind-pose mesh, posed differently: on the GPU each is a batch of its
+// own, drawing the bind-pose mesh with its own palette in the view and in the shadow map; on
+// the CPU each draws its own skinned mesh.
+TEST_F(FrameBuilderTest, BodiesSkinnedOnTheGpuDrawTheBindPoseMeshWithTheirOwnPalette) {
+  AddSun();
+  auto mesh = Triangle();
+  BoneWeight w;
+  w.weight = {1, 0, 0, 0};
+  mesh->boneWeights({w, w, w});
+  mesh->bindposes({Matrix4x4::identity()});
+  auto skin = std::make_shared<Material>("Skin", Color::green());
+  auto addBody = [&](Vector3 at, float raise) {
+    GameObject* body = GameObject::Create("Body");
+    body->transform()->position(at);
+    Transform* bone = GameObject::Create("Bone", body->transform())->transform();
+    bone->localPosition(Vector3(0, raise, 0));
+    auto* r = body->AddComponent<SkinnedMeshRenderer>();
+    r->bindPoseMesh = mesh;
+    r->sharedMesh = mesh;
+    r->bones = {Ref<Transform>(bone)};
+    r->material(skin);
+    return r;
+  };
+  SkinnedMeshRenderer* low = addBody({-1, 0, 10}, 0.f);
+  SkinnedMeshRenderer* high = addBody({1, 0, 10}, 0.5f);
+
+  for (bool gpu : {true, false}) {
+    SCOPED_TRACE(gpu ? "gpu" : "cpu");
+    SkinnedMeshRenderer::skinOnGpu(gpu);
+    low->UpdateSkin();
+    high->UpdateSkin();
+    RenderFrame frame = Build();
+    ASSERT_EQ(frame.batches.size(), 2u) << "never one batch: the poses differ";
+    if (!gpu) {
+      EXPECT_TRUE(frame.bones.empty());
+      for (const MeshBatch& b : frame.batches) {
+        EXPECT_EQ(b.boneCount, 0u);
+        EXPECT_NE(b.mesh, mesh) << "each body's own skinned copy";
+      }
+      continue;
+    }
+    ASSERT_EQ(frame.bones.size(), 2u);
+    float raised[2] = {};
+    for (const MeshBatch& b : frame.batches) {
+      EXPECT_EQ(b.mesh, mesh);
+      EXPECT_EQ(b.instanceCount, 1u);
+      ASSERT_EQ(b.boneCount, 1u);
+      raised[b.firstBone] = frame.bones[b.firstBone].GetPosition().y;
+    }
+    EXPECT_FLOAT_EQ(raised[0] + raised[1], 0.5f) << "each batch its own body's palette";
+    ASSERT_FALSE(frame.shadows.batches.empty());
+    for (const ShadowBatch& b : frame.shadows.batches) {
+      EXPECT_EQ(b.instanceCount, 1u);
+      EXPECT_EQ(b.boneCount, 1u);
+      EXPECT_LT(b.firstBone, frame.bones.size());
+    }
+  }
+  SkinnedMeshRenderer::skinOnGpu(false);
 }
 
 }  // namespace

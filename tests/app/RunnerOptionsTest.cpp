@@ -13,9 +13,10 @@ std::optional<RunnerOptions> Parse(std::vector<std::string> args, std::string* e
 }
 
 TEST(RunnerOptionsTest, ReadsEveryOption) {
-  auto o = Parse({"--scene", "Demo", "--screenshot", "out.png", "--frames", "30", "--size",
-                  "800x600", "--fullscreen", "--mute", "--autoplay", "--tap", "btn_Play@12",
-                  "--save", "/tmp/x", "--seed", "9", "--no-vsync"});
+  auto o = Parse({"--scene",    "Demo",   "--screenshot", "out.png",      "--frames",
+                  "30",         "--size", "800x600",      "--fullscreen", "--mute",
+                  "--autoplay", "--tap",  "btn_Play@12",  "--save",       "/tmp/x",
+                  "--seed",     "9",      "--no-vsync",   "--skinning",   "cpu"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->scene, "Demo");
   EXPECT_EQ(o->screenshot->string(), "out.png");
@@ -27,11 +28,13 @@ TEST(RunnerOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o->tapFrame, 12);
   EXPECT_EQ(o->saveFolder->string(), "/tmp/x");
   EXPECT_EQ(*o->randomState, 9u);
+  EXPECT_FALSE(o->gpuSkinning);
 
   auto headless = Parse({"--headless", "--tap", "btn_Play"});
   ASSERT_TRUE(headless);
   EXPECT_TRUE(headless->headless);
   EXPECT_EQ(headless->tapFrame, 10) << "a tap without a frame happens at frame 10";
+  EXPECT_TRUE(headless->gpuSkinning) << "skinned on the GPU unless asked otherwise";
 }
 
 TEST(RunnerOptionsTest, RefusesBadInputWithAReason) {
@@ -49,6 +52,7 @@ TEST(RunnerOptionsTest, RefusesBadInputWithAReason) {
       {{"--headless", "--screenshot", "a.png"}, "--headless"},
       {{"--frames", "3", "--seconds", "2"}, "not both"},
       {{"--warp"}, "unknown option"},
+      {{"--skinning", "vertex"}, "gpu or cpu"},
   };
   for (const Case& c : cases) {
     std::string error;

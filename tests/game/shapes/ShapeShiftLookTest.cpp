@@ -1,0 +1,167 @@
+// The change of shape as seen: the arriving body's look unfolds, a copy of the leaving one
+// folds away, a flash covers the swap and the sound hook hears it.
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/packages/character/Health.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/shapes/ShapeShiftLook.h"
+#include "game/shapes/TransformerController.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sc {
+namespace {
+
+TEST(ShapeShiftLookTest, UnfoldRisesThenSpreadsAndEndsWholeWhileFoldEndsSmall) {
+  using namespace shapeshift;
+  const Shape start = Unfolding(0.f), end = Unfolding(1.f);
+  EXPECT_NEAR(start.scale.y, kFoldedScale, 1e-6f);
+  EXPECT_NEAR(start.scale.x, kFoldedScale, 1e-6f);
+  EXPECT_NE(start.twist, 0.f);
+  EXPECT_EQ(end.scale, Vector3::one()) << "exactly whole, not nearly";
+  EXPECT_EQ(end.twist, 0.f);
+  EXPECT_GT(Unfolding(0.3f).scale.y, Unfolding(0.3f).scale.x) << "rises before it spreads";
+  EXPECT_EQ(Folding(0.f).scale, Vector3::one());
+  EXPECT_NEAR(Folding(1.f).scale.y, kFoldedScale, 1e-6f);
+  EXPECT_GT(Folding(0.5f).scale.y, Folding(0.5f).scale.x) << "narrows before it sinks";
+  // Never flat (nothing left to light) and never much past whole.
+  for (int i = 0; i <= 100; ++i) {
+    const float t = i / 100.f;
+    for (const Shape& s : {Unfolding(t), Folding(t)}) {
+      for (float k : {s.scale.x, s.scale.y, s.scale.z}) {
+        EXPECT_GE(k, kFoldedScale - 1e-6f) << t;
+        EXPECT_LE(k, 1.15f) << t;
+      }
+    }
+  }
+}
+
+// Counts its wake-ups: a copy of the leaving body's look must not carry behaviour.
+class Blinker : public Behaviour {
+  SC_OBJECT(Blinker, Behaviour)
+
+ public:
+  static inline int awake = 0;
+  void Awake() override { ++awake; }
+};
+
+#define SC_LOOK_BODY(Name, Shape)                             \
+  class Name : public Transformer {                           \
+    SC_OBJECT(Name, Transformer)                              \
+    ShapeID shape() const override { return ShapeID::Shape; } \
+  };
+SC_LOOK_BODY(LookRobot, Robot)
+SC_LOOK_BODY(LookCar, Car)
+#undef SC_LOOK_BODY
+
+class ShapeShiftLookBodiesTest : public test::EngineFixture {
+ protected:
+  template <class Body>
+  Body* AddBody(const char* name, Vector3 lookScale) {
+    GameObject* go = GameObject::Create(name, root->transform());
+    go->SetActive(false);
+    go->AddComponent<Health>()->maxHealth = 100;
+    GameObject* look = GameObject::Create(std::string(name) + "Look", go->transform());
+    look->transform()->localScale(lookScale);
+    look->transform()->localRotation(Quaternion::Euler(0, 30, 0));
+    GameObject* part = GameObject::Create("Part", look->transform());
+    part->AddComponent<MeshFilter>()->mesh = cube;
+    part->AddComponent<MeshRenderer>();
+    part->AddComponent<Blinker>();
+    GameObject::Create("Socket", go->transform());  // no renderer: not part of the look
+    auto* body = go->AddComponent<Body>();
+    body->Reset();
+    return body;
+  }
+
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Blinker::awake = 0;
+    cube = std::make_shared<Mesh>("Cube");
+    cube->vertices({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0.5f}});
+    cube->triangles({0, 1, 2});
+    root = GameObject::Create("Character");
+    robot = AddBody<LookRobot>("Robot", Vector3(1, 1, 1));
+    car = AddBody<LookCar>("Car", Vector3(2, 1, 3));
+    controller = root->AddComponent<TransformerController>();
+    controller->Reset();
+    shapeshift::sound([this](const Vector3& where) { heard.push_back(where); });
+  }
+  void TearDown() override {
+    shapeshift::sound({});
+    EngineFixture::TearDown();
+  }
+
+  Transform* LookOf(Transformer* body) { return body->transform()->children()[0]; }
+  void Switch(ShapeID shape) { controller->TransformTo(shape, Vector3::zero(), Vector3::zero()); }
+
+  MeshPtr cube;
+  GameObject* root = nullptr;
+  LookRobot* robot = nullptr;
+  LookCar* car = nullptr;
+  TransformerController* controller = nullptr;
+  std::vector<Vector3> heard;
+};
+
+TEST_F(ShapeShiftLookBodiesTest, TheNewLookUnfoldsTheOldFoldsAwayAndAFlashCoversTheSwap) {
+  Switch(ShapeID::Robot);
+  Seconds(2.0);  // its flash has burnt out
+  ASSERT_EQ(heard.size(), 1u) << "the first arrival flashes too";
+  ASSERT_EQ(GameObject::Find("ShapeShiftFlash"), nullptr);
+
+  Switch(ShapeID::Car);
+  Frames(1);
+  ASSERT_TRUE(car->gameObject()->activeSelf());
+  ASSERT_FALSE(robot->gameObject()->activeSelf());
+  Transform* look = LookOf(car);
+  EXPECT_LT(look->localScale().y, 0.5f) << "starts folded";
+  EXPECT_EQ(LookOf(car)->parent(), car->transform());
+
+  GameObject* ghost = GameObject::Find("ShapeShiftGhost");
+  ASSERT_NE(ghost, nullptr) << "the robot's look stays behind, folding";
+  EXPECT_NE(ghost->GetComponentInChildren<MeshRenderer>(), nullptr);
+  EXPECT_EQ(ghost->GetComponentInChildren<Blinker>(), nullptr) << "looks only, no behaviour";
+  EXPECT_EQ(Blinker::awake, 2) << "the robot's and the car's own; nothing of the copy woke up";
+  EXPECT_EQ(LookOf(robot)->localScale(), Vector3::one()) << "the hidden robot is whole again";
+
+  GameObject* flash = GameObject::Find("ShapeShiftFlash");
+  ASSERT_NE(flash, nullptr);
+  EXPECT_EQ(flash->GetComponentsInChildren<ParticleSystem>().size(), 3u);
+  int emitted = 0;
+  for (ParticleSystem* ps : flash->GetComponentsInChildren<ParticleSystem>())
+    emitted += ps->particleCount();
+  EXPECT_GT(emitted, 20) << "glow, sparks and smoke burst at once";
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_LT(Vector3::Distance(heard[1], car->transform()->position()), 3.f);
+
+  Ref<GameObject> ghostRef(ghost), flashRef(flash);
+  Seconds(0.5);
+  EXPECT_EQ(look->localScale(), Vector3(2, 1, 3)) << "back to exactly its own scale";
+  EXPECT_TRUE(Quaternion::Angle(look->localRotation(), Quaternion::Euler(0, 30, 0)) < 1e-3f);
+  EXPECT_FALSE(ghostRef) << "folded away and gone";
+  EXPECT_TRUE(flashRef);
+  Seconds(1.5);
+  EXPECT_FALSE(flashRef) << "burnt out and removed";
+}
+
+// Switching back and forth faster than a look unfolds must not leave a part at a scale caught
+// mid-way (the pose it returns to is the one it had whole).
+TEST_F(ShapeShiftLookBodiesTest, QuickSwitchesLeaveEveryLookAtItsOwnScale) {
+  Switch(ShapeID::Robot);
+  Frames(3);
+  for (int i = 0; i < 6; ++i) {
+    Switch(i % 2 ? ShapeID::Robot : ShapeID::Car);
+    Frames(3);  // a few hundredths of a second into the unfold
+  }
+  Seconds(1.0);
+  EXPECT_EQ(LookOf(car)->localScale(), Vector3(2, 1, 3));
+  EXPECT_EQ(LookOf(robot)->localScale(), Vector3::one());
+  EXPECT_EQ(GameObject::Find("ShapeShiftGhost"), nullptr);
+}
+
+}  // namespace
+}  // namespace sc
