@@ -196,7 +196,7 @@ GameObject* Flash(const Vector3& where, float size) {
   GameObject* flash = GameObject::Create("ShapeShiftFlash");
   flash->transform()->position(where);
   // A white-hot core that swells and fades within a quarter second.
-  Burst(flash, "Glow", ParticleSprite::Round, 3, 0.f, 0.25f, size * 1.1f, 1.8f,
+  Burst(flash, "Glow", ParticleSprite::Round, 3, 0.f, 0.22f, size * 0.65f, 1.6f,
         Color(1.f, 0.97f, 0.85f, 1.f), Color(1.f, 0.75f, 0.35f, 0.f), 0.f, 0.f, 11u)
       ->blend = ParticleBlend::Additive;
   Burst(flash, "Sparks", ParticleSprite::Spark, 36, 4.f + 2.5f * size, 0.55f, 0.12f, 0.5f,
