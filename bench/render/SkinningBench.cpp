@@ -4,6 +4,9 @@
 //                     steps for one robot. ratio: against moving the same vertices and normals
 //                     by one matrix each (the floor any CPU skinning pays). budget: the share of
 //                     a 60 fps frame. allocs_per_frame: heap allocations of a steady frame.
+//   Render/SkinRobot/Gpu  the same with the vertices left to the vertex shader: the CPU only
+//                     poses the bones and works out the palette and the bounds. ratio: against
+//                     the same rigid floor, so the two cases compare directly.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -40,8 +43,9 @@ double RigidSeconds(const std::vector<SkinnedMeshRenderer*>& skins, int frames) 
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-void SkinRobot(benchmark::State& state) {
+void SkinRobot(benchmark::State& state, bool gpu) {
   Engine::Reset();
+  SkinnedMeshRenderer::skinOnGpu(gpu);
   ModelPtr model = Models::Load("Models/robot");
   if (!model) {
     state.SkipWithError("no robot model");
@@ -73,9 +77,17 @@ void SkinRobot(benchmark::State& state) {
   state.counters["ratio"] = engine / baseline;
   state.counters["budget"] = engine / frames / kFrame;
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / frames;
+  SkinnedMeshRenderer::skinOnGpu(false);
   Engine::Reset();
 }
-BENCHMARK(SkinRobot)->Name("Render/SkinRobot")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SkinRobot, Cpu, false)
+    ->Name("Render/SkinRobot")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SkinRobot, Gpu, true)
+    ->Name("Render/SkinRobot/Gpu")
+    ->Iterations(600)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace sc
