@@ -27,6 +27,7 @@ class DemolitionScript : public Behaviour {
   DemolitionScript() { UseHooks(kUpdate); }
 
   void Start() override {
+    SceneManager::DontDestroyOnLoad(gameObject());
     Mode::current = Mode::ID::Career;
     SceneManager::LoadScene("Gameplay");
   }
@@ -47,7 +48,8 @@ class DemolitionScript : public Behaviour {
   }
 
  private:
-  // Strikes the `count` unbroken buildings closest to the middle of the view, nearest first.
+  // Strikes the `count` unbroken buildings nearest the middle of the view (near and in front
+  // first).
   static void StrikeInView(int count) {
     GameObject* group = GameObject::Find("Buildings");
     if (!group) return;
@@ -61,12 +63,13 @@ class DemolitionScript : public Behaviour {
     for (int i = 0; i < t->childCount(); ++i) {
       Transform* b = t->GetChild(i);
       auto* dm = b->GetComponent<DamageManager>();
-      if (!dm || !dm->alive() || !b->GetComponent<Effects>()) continue;
+      // An enabled impact record: struck already, its death on the way.
+      const Effects* fx = b->GetComponent<Effects>();
+      if (!dm || !dm->alive() || !fx || fx->enabled()) continue;
       const Vector3 to = b->position() - eye->position();
       const float distance = to.magnitude();
-      if (distance < 1.f || distance > 160.f) continue;
+      if (distance < 1.f) continue;
       const float facing = Vector3::Dot(eye->forward(), to / distance);
-      if (facing < 0.5f) continue;
       candidates.push_back({distance * (2.f - facing), dm});
     }
     std::sort(candidates.begin(), candidates.end(),
@@ -84,9 +87,7 @@ class DemolitionScript : public Behaviour {
 };
 
 void BuildDemolition(Scene&) {
-  GameObject* script = GameObject::Create("DemolitionScript");
-  script->AddComponent<DemolitionScript>();
-  SceneManager::DontDestroyOnLoad(script);
+  GameObject::Create("DemolitionScript")->AddComponent<DemolitionScript>();
 }
 
 }  // namespace

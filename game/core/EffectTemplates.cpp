@@ -36,11 +36,11 @@ GameObject* BuildSparks() {
 }
 
 GameObject* BuildDust() {
-  ParticleSystem* ps = Burst("Dust", ParticleSprite::Dust, 40);
-  ps->shapeRadius = 4.f;
-  ps->startColor = Color(0.74f, 0.7f, 0.64f, 0.75f);
-  ps->endColor = Color(0.74f, 0.7f, 0.64f, 0.f);
-  ps->startSize = 4.f;
+  ParticleSystem* ps = Burst("Dust", ParticleSprite::Dust, 48);
+  ps->shapeRadius = 6.f;
+  ps->startColor = Color(0.58f, 0.55f, 0.5f, 0.4f);
+  ps->endColor = Color(0.62f, 0.6f, 0.56f, 0.f);
+  ps->startSize = 3.5f;
   ps->endSizeMultiplier = 2.2f;
   ps->startSpeed = 2.5f;
   ps->startLifetime = 1.9f;
