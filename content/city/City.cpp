@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/city/BuildingRubble.h"
 #include "content/city/CityMeshes.h"
 #include "content/city/CityPlan.h"
 #include "content/city/CityReady.h"
@@ -53,7 +54,8 @@ void AddStrikeable(GameObject* obj, float hp, int depth, bool breakable, bool re
   fx->respawn = respawn;
   if (const Core* core = Core::Inst()) fx->Effect = core->sparks;
   if (!breakable) return;
-  obj->AddComponent<Destructible>();
+  auto* rubble = obj->AddComponent<BuildingRubble>();
+  obj->AddComponent<Destructible>()->onBreak.AddPersistentListener(rubble, "Bake");
   damage->Effect = Resources::LoadTemplate(EffectTemplates::kDust);
 }
 
