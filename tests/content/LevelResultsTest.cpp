@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "content/city/City.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/RecordingAnalytics.h"
 #include "game/combat/DamageManager.h"
@@ -89,6 +91,11 @@ TEST_F(LevelResultsTest, StruckBuildingsBreakIntoClosedPiecesScoreAndWinTheLevel
   ASSERT_TRUE(MeshSlicer::IsClosed(whole));
   const double volume = MeshSlicer::Volume(whole);
   const int childrenBefore = group->childCount();
+  const MeshPtr shared = first->GetComponent<MeshFilter>()->mesh;
+  const int parts = shared->subMeshCount();
+  ASSERT_GT(parts, 1);
+  const MaterialPtr trim = first->GetComponent<MeshRenderer>()->sharedMaterials.back();
+  const Color walls = first->GetComponent<MeshRenderer>()->sharedMaterials[0]->color;
   Strike(first);
   Seconds(3.9);
   EXPECT_EQ(mode->Score(), 0) << "dies 4 s after the strike";
@@ -96,6 +103,7 @@ TEST_F(LevelResultsTest, StruckBuildingsBreakIntoClosedPiecesScoreAndWinTheLevel
   // Every piece the cut makes is a closed mesh on a body of its own; the last generation
   // (those no further cut replaced) adds up to the building.
   std::set<const Mesh*> checked;
+  std::set<std::tuple<float, float, float>> colours;
   int alive = 0;
   double last = 0;
   bool moving = false;
@@ -113,6 +121,8 @@ TEST_F(LevelResultsTest, StruckBuildingsBreakIntoClosedPiecesScoreAndWinTheLevel
       ++alive;
       if (auto* body = t->GetComponent<Rigidbody>()) moving |= body->velocity().magnitude() > 0.5f;
       if (!checked.insert(mesh).second) continue;
+      for (const Color& c : mesh->colors()) colours.insert({c.r, c.g, c.b});
+      EXPECT_EQ(t->GetComponent<MeshRenderer>()->sharedMaterials, std::vector<MaterialPtr>{trim});
       SCOPED_TRACE(t->name());
       EXPECT_TRUE(MeshSlicer::IsClosed(piece));
       EXPECT_NE(t->GetComponent<Rigidbody>(), nullptr);
@@ -123,6 +133,11 @@ TEST_F(LevelResultsTest, StruckBuildingsBreakIntoClosedPiecesScoreAndWinTheLevel
   EXPECT_GE(checked.size(), 5u);
   EXPECT_NEAR(last, volume, volume * 1e-3);
   EXPECT_TRUE(moving) << "the pieces fly apart";
+  // Drawn with one plain material, the pieces keep the building's parts apart by colour; the
+  // mesh the building shared with others of its shape is untouched.
+  EXPECT_GE(colours.size(), 3u) << "walls, glass and roof";
+  EXPECT_EQ(colours.count({walls.r, walls.g, walls.b}), 1u) << "the walls' own colour";
+  EXPECT_EQ(shared->subMeshCount(), parts);
   EXPECT_EQ(mode->Score(), value);
   EXPECT_EQ(hud->CurrentScore->text(), std::to_string(value));
 
