@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/packages/weapons/EffectPool.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshFilter.h"
@@ -164,6 +165,34 @@ TEST_F(LevelResultsTest, StruckBuildingsBreakIntoClosedPiecesScoreAndWinTheLevel
   ASSERT_GT(SecondsUntil([] { return Settled("MainMenu"); }), 0);
   EXPECT_EQ(Core::Coins(), coins + 4 * value);
   EXPECT_EQ(Core::Diamonds(), diamonds + d);
+}
+
+// Impacts spark with the catalogue's burst and a building's death raises a dust cloud, both
+// through the shared effect pool.
+TEST_F(LevelResultsTest, CityObjectsSparkAndBuildingsRaiseDust) {
+  Play();
+  Transform* building = buildings[0].get();
+  struct Case {
+    const char* what;
+    const GameObject* effect;
+    ParticleSprite sprite;
+  } cases[] = {
+      {"sparks", building->GetComponent<Effects>()->Effect.get(), ParticleSprite::Spark},
+      {"dust", building->GetComponent<DamageManager>()->Effect.get(), ParticleSprite::Dust}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.effect, nullptr);
+    GameObject* shown =
+        EffectPool::Inst().Spawn(c.effect, building->position(), Quaternion::identity());
+    ASSERT_NE(shown, nullptr);
+    auto* ps = shown->GetComponent<ParticleSystem>();
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->sprite, c.sprite);
+    Frames(2);
+    EXPECT_GT(ps->particleCount(), 0) << "a burst at once";
+    Seconds(2.1);
+    EXPECT_FALSE(shown->activeSelf()) << "back in the pool, every particle faded";
+  }
 }
 
 TEST_F(LevelResultsTest, ThePlayersDeathOpensTheFailScreenFourSecondsLater) {
