@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Message.h"
 #include "engine/core/Time.h"
@@ -81,8 +82,9 @@ void Mode::Score(int32_t value) {
 }
 
 Routine Mode::Complete() {
-  if (completed_) co_return;
+  if (completed_ || failed_) co_return;
   completed_ = true;
+  won_ = true;
   co_await NextFrame{};
   const int32_t level = _CurrentLevel();
   Analytics::Current().LogEvent("Level_Completed",
@@ -94,12 +96,18 @@ Routine Mode::Win() {
   if (ended()) co_return;
   won_ = true;
   co_await Complete();
-  Success::Show(_score, Random::Range(0, 5));
+  const int diamonds = Random::Range(0, 5);
+  Log::Info("Mode : " + NameOf(id()) + " level " + std::to_string(_CurrentLevel()) + " won with " +
+            std::to_string(_score) + " of " + std::to_string(TargetScore) + "; pays " +
+            std::to_string(_score) + " coins and " + std::to_string(diamonds) + " diamonds");
+  Success::Show(_score, diamonds);
 }
 
 void Mode::Failed() {
   if (ended()) return;
   failed_ = true;
+  Log::Info("Mode : " + NameOf(id()) + " level " + std::to_string(_CurrentLevel()) + " lost with " +
+            std::to_string(_score) + " of " + std::to_string(TargetScore));
   Panel::Open(Panel::ID::None);
   // Real time: the failure screen follows even while the game is paused.
   Ref<Mode> self(this);

@@ -68,7 +68,7 @@ class Mode : public Behaviour {
   void Start() override;
   // The level's completion, a routine to start on this mode: a frame later "Level_Completed"
   // is logged and, when the current level is the last one unlocked, one more is unlocked. Runs
-  // once per level; a second start ends at once.
+  // once per level and makes it won; a second start, or one after the death, ends at once.
   virtual Routine Complete();
   // The player's character died: closes the active panel now and, 4 s of real time later
   // (paused or not), logs "Level_Failed" and opens the Fail panel.

@@ -262,6 +262,25 @@ TEST_F(ModeTest, ALevelEndsOnce) {
   }
 }
 
+// A level whose own sequence (a boss fight) calls in the completion: a death before it keeps
+// the level lost, a death after it changes nothing.
+TEST_F(ModeTest, ACompletionCalledInEndsTheLevelOnceToo) {
+  for (bool dieFirst : {true, false}) {
+    SCOPED_TRACE(dieFirst ? "death, then the completion" : "completion, then a death");
+    Rebuild(0);
+    if (dieFirst) mode->Failed();
+    mode->StartCoroutine(mode->Complete());
+    Frames(2);
+    const bool shown = Success::Show(mode->Score(), 1) != nullptr;
+    if (!dieFirst) mode->Failed();
+    Seconds(4.1);
+    EXPECT_EQ(shown, !dieFirst);
+    EXPECT_EQ(Shown(), dieFirst ? Panel::ID::Fail : Panel::ID::Success);
+    EXPECT_EQ(analytics->Count("Level_Completed"), dieFirst ? 0 : 1);
+    EXPECT_EQ(analytics->Count("Level_Failed"), dieFirst ? 1 : 0);
+  }
+}
+
 TEST_F(ModeTest, CareerAndRaceAreOpenAndOtherModesOnlyOnceBought) {
   struct Case {
     Mode::ID id;
