@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/demo/DemoScene.h"
+#include "content/demo/DemolitionScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/templates/PlayerTemplates.h"
 #include "engine/core/Layers.h"
@@ -18,6 +19,7 @@ void RegisterAll() {
   RegisterGameScenes();
   RegisterPlayerTemplates();
   RegisterDemoScenes();
+  RegisterDemolitionScene();
 }
 
 const char* FirstScene() { return SceneName(SceneID::Splash); }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/city/BuildingRubble.h"
 #include "content/city/CityMeshes.h"
 #include "content/city/CityPlan.h"
 #include "content/city/CityReady.h"
@@ -15,6 +16,7 @@
 #include "content/city/detail/PlanGrid.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSourceTag.h"
@@ -25,6 +27,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/Destructible.h"
+#include "game/combat/Effects.h"
+#include "game/core/Core.h"
+#include "game/core/EffectTemplates.h"
 #include "game/population/Node.h"
 
 namespace sc::content::city {
@@ -34,16 +40,23 @@ constexpr float kPi = 3.14159265f;
 constexpr const char* kDistrictNames[kDistrictCount] = {"Downtown", "OldTown", "Residential",
                                                         "Market"};
 
-// Where a struck city object gets its impact record (`Effects`, with its chain-reaction depth)
-// and, when it can break into pieces, its `Destructible`: both join here once the destruction
-// code provides them. Until then a strike or enough damage simply removes the object through
-// its damage manager.
-void AddStrikeable(GameObject* obj, float hp, int depth, bool breakable) {
+// A city object that strikes and chain reactions reach: its damage manager, its impact record
+// (disabled until the first strike, sparking with the catalogue's template) with the chain
+// depth it takes before any strike, and for a building the slicing that breaks it. Nothing
+// here costs a frame or a draw call until the object is struck: the pieces are cut from the
+// building's mesh only when it dies.
+void AddStrikeable(GameObject* obj, float hp, int depth, bool breakable, bool respawn) {
   auto* damage = obj->AddComponent<DamageManager>();
   damage->HP = hp;
   damage->MaxHP = hp;
-  (void)depth;
-  (void)breakable;
+  auto* fx = obj->AddComponent<Effects>();
+  fx->depth = depth;
+  fx->respawn = respawn;
+  if (const Core* core = Core::Inst()) fx->Effect = core->sparks;
+  if (!breakable) return;
+  auto* rubble = obj->AddComponent<BuildingRubble>();
+  obj->AddComponent<Destructible>()->onBreak.AddPersistentListener(rubble, "Bake");
+  damage->Effect = Resources::LoadTemplate(EffectTemplates::kDust);
 }
 
 MaterialPtr NewMaterial(std::string name, Color color, std::string texture = {},
@@ -313,7 +326,7 @@ class CityBuilder {
       auto* box = go->AddComponent<BoxCollider>();
       box->center({0, b.height * 0.5f, 0});
       box->size({static_cast<float>(b.key.width), b.height, static_cast<float>(b.key.depth)});
-      AddStrikeable(go, 800.f, 5, true);
+      AddStrikeable(go, 800.f, 5, true, false);
       info_.buildings.emplace_back(go->transform());
       Obstacle(TurnedBounds(
           b.position + Vector3{0, b.height * 0.5f, 0},
@@ -385,7 +398,7 @@ class CityBuilder {
       rb->mass(body.mass);
       settle_.emplace_back(rb);
     }
-    if (body.strikeable) AddStrikeable(go, body.hp, 3, false);
+    if (body.strikeable) AddStrikeable(go, body.hp, 3, false, true);
     if (body.obstacle.x > 0)
       Obstacle(
           TurnedBounds(p.position + Rotated(body.center, p.heading), body.obstacle, p.heading));

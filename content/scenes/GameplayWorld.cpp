@@ -21,6 +21,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/combat/CameraShake.h"
 #include "game/core/Manager.h"
 #include "game/modes/Career.h"
 #include "game/modes/Freeplay.h"
@@ -144,10 +145,13 @@ void BuildGameplayWorld(Manager* manager) {
   auto* career = AddMode<Career>("Career", modes);
   career->RandomSpawn = true;
   career->playerSpawnPositions = info.playerSpawns;
+  // Until a level's end is called in by its own sequence, the target itself wins it.
+  career->completeAtTarget = true;
   auto* freeplay = AddMode<Freeplay>("Freeplay", modes);
   manager->modes = {career, freeplay};
 
   GameObject::Create("PlayerOutfit")->AddComponent<PlayerOutfit>();
+  GameObject::Create("CameraShake")->AddComponent<CameraShake>()->enabled(false);
 }
 
 }  // namespace sc::content

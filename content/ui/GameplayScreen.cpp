@@ -298,6 +298,30 @@ RichText* Score(Transform* parent, const char* name, Vector2 at, Vector2 size, i
   return text;
 }
 
+// A thin bar under the score labels that fills toward the target.
+Slider* ScoreProgress(Transform* parent) {
+  GameObject* obj = UiObject("ScoreBar", parent);
+  obj->GetComponent<RectTransform>()->SetAnchored(Vector2{0.5f, 1}, Vector2{20, -104},
+                                                  Vector2{220, 10});
+  auto* track = obj->AddComponent<Image>();
+  track->sprite(Sprite::Shape("pill"));
+  track->color(Palette::Track);
+  track->raycastTarget(false);
+  GameObject* fillObj = UiObject("Fill", obj->transform());
+  fillObj->GetComponent<RectTransform>()->SetStretched();
+  auto* fillImage = fillObj->AddComponent<Image>();
+  fillImage->sprite(Sprite::Shape("pill"));
+  fillImage->color(Palette::Coin);
+  fillImage->raycastTarget(false);
+  auto* slider = obj->AddComponent<Slider>();
+  slider->interactable(false);
+  slider->tintTarget(false);
+  slider->fillRect(fillObj->GetComponent<RectTransform>());
+  slider->maxValue(1.f);
+  slider->value(0.f);
+  return slider;
+}
+
 void BuildHud(Transform* canvas) {
   using namespace pad_layout;
   GameObject* obj = Stretched("HUD", canvas);
@@ -326,6 +350,7 @@ void BuildHud(Transform* canvas) {
            Palette::TextDim);
   hud->RequiredScore =
       Score(t, "RequiredScore", Vector2{40, -78}, Vector2{180, 30}, 22, Palette::TextDim);
+  hud->ScoreBar = ScoreProgress(t);
 
   hud->btnPause = MakeButton(t, "btn_Pause", "", icon::Pause, Corner(kPause), Centre(kPause),
                              Vector2{kPause.size, kPause.size}, ButtonStyle::Round);

@@ -22,6 +22,9 @@ void Destructible::FindDefaults() {
 bool Destructible::Break(Vector3 point, int depth, float t) {
   if (broken_ || !isActiveAndEnabled()) return false;
   FindDefaults();  // parts added after this one
+  broken_ = true;  // a listener striking this again is ignored
+  onBreak.Invoke();
+  if (!isActiveAndEnabled()) return false;
   StartCoroutine(Cut(point, depth, t));
   if (AudioSource* s = sound.get()) s->Play();
   return true;

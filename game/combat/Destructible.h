@@ -9,6 +9,7 @@
 // so struck objects tumbling through the rubble do not multiply it.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Routine.h"
@@ -24,9 +25,14 @@ class Destructible : public Behaviour {
   Ref<MeshFilter> mesh_f;
   // Played when the break starts (default: the object's own source).
   Ref<AudioSource> sound;
+  // When the break starts, before the first cut: the last moment to change what the pieces
+  // are cut from (scene data).
+  Event<> onBreak;
 
   static void Reflect(Reflector<Destructible>& r) {
-    r.Field("mesh_f", &Destructible::mesh_f).Field("sound", &Destructible::sound);
+    r.Field("mesh_f", &Destructible::mesh_f)
+        .Field("sound", &Destructible::sound)
+        .Field("onBreak", &Destructible::onBreak);
   }
 
   void Awake() override;

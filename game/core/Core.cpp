@@ -10,6 +10,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "game/core/EffectTemplates.h"
 #include "game/core/MainThreadQueue.h"
 #include "game/core/SavedKeys.h"
 #include "game/shapes/PlayerController.h"
@@ -57,7 +58,10 @@ void Core::Reflect(Reflector<Core>& r) {
 
 Core* Core::Inst() {
   Ref<Core>& inst = Loaded();
-  if (!inst) inst = Resources::Load<Core>("Core");
+  if (!inst) {
+    EffectTemplates::Register();  // the catalogue names them by path
+    inst = Resources::Load<Core>("Core");
+  }
   return inst.get();
 }
 

@@ -1,8 +1,6 @@
 #include "game/modes/ModeSelection.h"
 
-#include "engine/services/KeyValueStore.h"
 #include "game/core/Core.h"
-#include "game/core/SavedKeys.h"
 #include "game/ui/PopUp.h"
 
 namespace sc {
@@ -33,14 +31,9 @@ void ModeSelection::Play() {
   }
 }
 
-bool ModeButton::isUnlocked(Mode::ID mode) {
-  return KeyValueStore::Current().GetInt(SavedKeys::ModeUnlocked(mode),
-                                         SavedKeys::ModeUnlockedDefault(mode)) == 1;
-}
+bool ModeButton::isUnlocked(Mode::ID mode) { return Mode::isUnlocked(mode); }
 
-void ModeButton::Unlocked(Mode::ID mode) {
-  KeyValueStore::Current().SetInt(SavedKeys::ModeUnlocked(mode), 1);
-}
+void ModeButton::Unlocked(Mode::ID mode) { Mode::Unlocked(mode); }
 
 void ModeButton::Awake() {
   Behaviour::Awake();

@@ -22,6 +22,8 @@ void Write(Text* label, int value) {
 }  // namespace
 
 Success* Success::Show(int Coins, int Diamonds) {
+  // A level lost stays lost: its failure screen is on its way or shown.
+  if (const Mode* mode = Mode::Inst(); mode && mode->failed()) return nullptr;
   auto* screen = dynamic_cast<Success*>(Panel::Open(ID::Success, ""));
   Time::timeScale(0);
   if (!screen) return nullptr;

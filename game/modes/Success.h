@@ -31,7 +31,7 @@ class Success : public Panel {
   }
 
   // Opens the success screen with this payout and freezes the game; null when the scene has
-  // no success screen.
+  // no success screen or the running mode's level was lost (the player died).
   static Success* Show(int Coins, int Diamonds);
 
   int coins() const { return c_; }

@@ -1,5 +1,8 @@
 #include "game/ui/HUD.h"
 
+#include <algorithm>
+#include <string>
+
 #include "game/ui/Pause.h"
 
 namespace sc {
@@ -15,6 +18,17 @@ Ref<HUD>& InstRef() {
 HUD* HUD::Inst() { return InstRef().get(); }
 
 void HUD::_Pause() { Pause::Show(true); }
+
+void HUD::ShowScore(int score, int target) {
+  if (CurrentScore) CurrentScore->text(std::to_string(score));
+  if (RequiredScore) RequiredScore->text(std::to_string(target));
+  if (Slider* bar = ScoreBar.get()) {
+    const float progress =
+        target > 0 ? std::clamp(static_cast<float>(score) / static_cast<float>(target), 0.f, 1.f)
+                   : 1.f;
+    bar->value(bar->minValue() + progress * (bar->maxValue() - bar->minValue()));
+  }
+}
 
 void HUD::Awake() {
   Behaviour::Awake();

@@ -23,6 +23,8 @@ class HUD : public Behaviour {
   Ref<Slider> StaminaBar;
   Ref<RichText> RequiredScore;
   Ref<RichText> CurrentScore;
+  // Fills toward the target as the score grows (may be unset).
+  Ref<Slider> ScoreBar;
 
   static void Reflect(Reflector<HUD>& r) {
     r.Field("btnPause", &HUD::btnPause)
@@ -30,7 +32,8 @@ class HUD : public Behaviour {
         .Field("HealthBar", &HUD::HealthBar)
         .Field("StaminaBar", &HUD::StaminaBar)
         .Field("RequiredScore", &HUD::RequiredScore)
-        .Field("CurrentScore", &HUD::CurrentScore);
+        .Field("CurrentScore", &HUD::CurrentScore)
+        .Field("ScoreBar", &HUD::ScoreBar);
     r.Method("_Pause", &HUD::_Pause);
   }
 
@@ -39,6 +42,10 @@ class HUD : public Behaviour {
 
   // Opens the pause screen and shows its advert.
   void _Pause();
+
+  // The score labels (decimal numbers) and the bar's progress toward the target, full from
+  // the target on; each part only where it exists.
+  void ShowScore(int score, int target);
 
   void Awake() override;
 };
