@@ -1,7 +1,6 @@
 #pragma once
 // A screen that moves on to the next scene when the player taps it or after a few seconds,
-// whichever comes first: the first-run Desert scene uses it in place of its opening cutscenes,
-// moving on to the main menu. The load happens once.
+// whichever comes first (a title card, a notice). The load happens once.
 #include "engine/core/Behaviour.h"
 #include "engine/ui/Button.h"
 #include "game/core/SceneID.h"
