@@ -206,7 +206,7 @@ CutsceneManager* BuildOpening(const DesertInfo& world, const DesertScreen& scree
   Actor master = MakeActor(root, "KickMaster", "Models/dino", kMasterScale,
                            {"Idle", "Walk", "Run", "Fire", "Bite"});
   // Scorched black and blood red, with an ember glow: nothing like the player's bodies.
-  Tint(master.root, Color(0.34f, 0.05f, 0.05f), 0.8f, Color(0.16f, 0.03f, 0.0f));
+  Tint(master.root, Color(0.5f, 0.06f, 0.04f), 0.92f, Color(0.2f, 0.03f, 0.0f));
   master.root->transform()->position(world.mesaRim);
   master.root->transform()->rotation(Quaternion::Euler(0, Yaw(foot, stop), 0));
   master.root->SetActive(false);
@@ -276,14 +276,15 @@ CutsceneManager* BuildOpening(const DesertInfo& world, const DesertScreen& scree
     const Vector3 c0 = Ground(stop - toFoot * 7.f + side * 2.5f, 1.6f);
     VirtualCamera* tremor = FixedShot(root, "Cam_Tremor", 45.f, c0, stop + Vector3(0, 1.4f, 0));
     const Vector3 low = Ground(stop - toFoot * 3.5f - side * 2.f, 0.5f);
-    VirtualCamera* rim = FixedShot(root, "Cam_Rim", 38.f, low,
-                                   Vector3::Lerp(world.mesaRim, foot, 0.5f) + Vector3(0, 8.f, 0));
+    // A long lens from beside the robot, following the Master over the rim and down.
+    VirtualCamera* rim = Shot(root, "Cam_Rim", 26.f, masterHead->transform());
+    rim->transform()->position(low);
     VirtualCamera* charge = Shot(root, "Cam_Charge", 48.f, robotHead->transform());
     TransformTrack& chargeMove = tl.AddTransformTrack(charge->transform());
     chargeMove.ease = false;
-    const Vector3 behind(0, 16.f, 0);
-    chargeMove.AddKey(7.f, foot + toFoot * 14.f + behind + side * 6.f, Vector3::zero());
-    chargeMove.AddKey(10.f, strike + toFoot * 16.f + behind + side * 5.f, Vector3::zero());
+    const Vector3 behind(0, 9.f, 0);
+    chargeMove.AddKey(7.f, foot + toFoot * 12.f + behind + side * 7.f, Vector3::zero());
+    chargeMove.AddKey(10.f, strike + toFoot * 13.f + behind + side * 7.f, Vector3::zero());
     tl.AddCameraClip(0.f, 3.5f, tremor);
     tl.AddCameraClip(3.5f, 7.f, rim);
     tl.AddCameraClip(7.f, 10.f, charge);
@@ -329,7 +330,8 @@ CutsceneManager* BuildOpening(const DesertInfo& world, const DesertScreen& scree
   {
     TimelineAsset& tl = pieces3->playableAsset;
     const Vector3 mid = Vector3::Lerp(stop, strike, 0.5f);
-    const Vector3 f0 = Ground(mid + side * 17.f, 3.f);
+    // From the far side of the road, the wreck behind the camera.
+    const Vector3 f0 = Ground(mid - side * 15.f - toFoot * 2.f, 2.5f);
     VirtualCamera* clash = FixedShot(root, "Cam_Clash", 50.f, f0, mid + Vector3(0, 3.f, 0));
     const Vector3 g0 = Ground(stop - toCity * 7.f + side * 1.5f, 0.7f);
     const Vector3 g1 = Ground(stop - toCity * 12.f + side * 3.f, 5.5f);

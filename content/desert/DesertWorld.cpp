@@ -342,12 +342,11 @@ class Builder {
       ++objects;
     }
     // Its trailer: an open box, split.
-    Place("Trailer", TrailerWreck(), props_, info.wreck + Vector3(-7.5f, -0.3f, -9.f), 28.f, 1,
-          group);
-    // Crates thrown out along the skid.
+    Place("Trailer", TrailerWreck(), props_, info.wreck + Vector3(7.f, -0.3f, 9.f), 28.f, 1, group);
+    // Crates thrown out past the cab as it rolled, away from the road.
     for (int k = 0; k < 7; ++k) {
-      const float x = info.wreck.x - 4.f - 3.2f * k + 2.f * Hash01(70u + k);
-      const float z = info.wreck.z - 12.f - 2.6f * k + 3.f * Hash01(80u + k);
+      const float x = info.wreck.x + 4.f + 2.6f * k + 2.f * Hash01(70u + k);
+      const float z = info.wreck.z - 4.f - 2.2f * k + 3.f * Hash01(80u + k);
       GameObject* c = Place("Crate", Crate(), props_, Vector3(x, GroundHeight(x, z) + 0.45f, z),
                             Hash01(90u + k) * 90.f, 0.8f + 0.4f * Hash01(100u + k), group);
       c->transform()->rotation(Quaternion::Euler(Hash01(110u + k) * 20.f, Hash01(90u + k) * 90.f,
