@@ -275,16 +275,16 @@ CutsceneManager* BuildOpening(const DesertInfo& world, const DesertScreen& scree
     // The robot's side of the road, looking back at it with the mesa beyond.
     const Vector3 c0 = Ground(stop - toFoot * 7.f + side * 2.5f, 1.6f);
     VirtualCamera* tremor = FixedShot(root, "Cam_Tremor", 45.f, c0, stop + Vector3(0, 1.4f, 0));
-    const Vector3 low = Ground(stop - toFoot * 3.5f - side * 2.f, 0.5f);
+    const Vector3 low = Ground(stop - toFoot * 3.5f + side * 3.f, 0.5f);
     // A long lens from beside the robot, following the Master over the rim and down.
     VirtualCamera* rim = Shot(root, "Cam_Rim", 26.f, masterHead->transform());
     rim->transform()->position(low);
-    VirtualCamera* charge = Shot(root, "Cam_Charge", 48.f, robotHead->transform());
+    // Over the robot's shoulder as the Master comes at it.
+    VirtualCamera* charge = Shot(root, "Cam_Charge", 44.f, masterHead->transform());
     TransformTrack& chargeMove = tl.AddTransformTrack(charge->transform());
     chargeMove.ease = false;
-    const Vector3 behind(0, 9.f, 0);
-    chargeMove.AddKey(7.f, foot + toFoot * 12.f + behind + side * 7.f, Vector3::zero());
-    chargeMove.AddKey(10.f, strike + toFoot * 13.f + behind + side * 7.f, Vector3::zero());
+    chargeMove.AddKey(7.f, Ground(stop - toFoot * 7.5f + side * 2.4f, 1.9f), Vector3::zero());
+    chargeMove.AddKey(10.f, Ground(stop - toFoot * 5.5f + side * 1.9f, 1.4f), Vector3::zero());
     tl.AddCameraClip(0.f, 3.5f, tremor);
     tl.AddCameraClip(3.5f, 7.f, rim);
     tl.AddCameraClip(7.f, 10.f, charge);
@@ -310,7 +310,11 @@ CutsceneManager* BuildOpening(const DesertInfo& world, const DesertScreen& scree
     leap.AddKey(5.9f, Vector3::Lerp(world.mesaRim, foot, 0.5f) + Vector3(0, 9.f, 0), facing);
     leap.AddKey(6.5f, foot, facing);
     leap.AddKey(7.2f, foot, facing);
-    leap.AddKey(10.f, strike, facing);
+    // The charge keeps his feet on the dunes between the mesa and the road.
+    for (int k = 1; k <= 6; ++k) {
+      const float u = static_cast<float>(k) / 6.f;
+      leap.AddKey(7.2f + 2.8f * u, Ground(Vector3::Lerp(foot, strike, u)), facing);
+    }
 
     tl.AddCaption(0.3f, 3.3f, opening, "Then the ground began to shake.");
     tl.AddCaption(3.8f, 6.9f, opening, "The Kick Master. The city is his, street by street.");

@@ -422,7 +422,7 @@ class Builder {
 
  private:
   void Scorch(GameObject* obj) {
-    for (Renderer* r : obj->GetComponentsInChildren<Renderer>()) {
+    for (Renderer* r : obj->GetComponentsInChildren<Renderer>(true)) {
       std::vector<MaterialPtr> scorched;
       for (const MaterialPtr& m : r->sharedMaterials) {
         auto copy = std::make_shared<Material>(m ? *m : Material("Wreck"));
