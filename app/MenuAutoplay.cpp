@@ -119,7 +119,7 @@ void MenuAutoplay::BeforeFrame(int frame) {
   if (!Ready()) return;
   const std::string scene = ActiveScene();
   if (scene == "Desert") {
-    // The first run's stand-in for the opening cutscenes: a tap moves on to the main menu.
+    // The first run's opening cutscenes: a tap skips them to the main menu.
     if (!desertTapped_ && GameObject::Find("btn_Continue")) {
       desertTapped_ = true;
       Log::Info("MenuAutoplay : tapping through the Desert scene");
@@ -128,6 +128,23 @@ void MenuAutoplay::BeforeFrame(int frame) {
     return;
   }
   if (scene != "MainMenu") return;
+  // A first run arrives on the assembly screen's walkthrough; the walk starts from home.
+  if (!started_ && !PopUp::active() && (fromOpening_ || PanelIs(Panel::ID::PlayerAssembly))) {
+    if (!fromOpening_) {
+      fromOpening_ = true;
+      Log::Info("panel: PlayerAssembly (after the opening)");
+      settleFrames_ = kGlance;
+    }
+    if (!PanelIs(Panel::ID::Home)) {
+      if (settleFrames_ > 0) {
+        --settleFrames_;
+        return;
+      }
+      Menu::Back();
+      settleFrames_ = kGlance;
+      return;
+    }
+  }
   if (!started_) {
     if (!PanelIs(Panel::ID::Home)) return;
     started_ = true;

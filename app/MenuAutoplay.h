@@ -49,6 +49,7 @@ class MenuAutoplay {
   int waitFrames_ = 0;    // frames since the current step acted (-1: not acted yet)
   int settleFrames_ = 0;  // frames to wait before the next step acts
   bool desertTapped_ = false;
+  bool fromOpening_ = false;
   bool started_ = false;
   int passed_ = 0;
   bool failed_ = false;

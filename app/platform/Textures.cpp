@@ -160,6 +160,22 @@ TextureImage Concrete() {
   });
 }
 
+// Wind-rippled sand: soft crests across v, bent by low noise, over fine grain with a few
+// darker grains and paler drifts. Matte.
+TextureImage Sand() {
+  return Paint(kSize, kSize, [](int x, int y, Rgb& c, float& a) {
+    const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
+    const float bend = 0.18f * Fbm(u, v, 2, 3, 53);
+    const float ripple = 0.5f + 0.5f * std::sin((v + bend) * 6.2831853f * 12.f);
+    const float crest = SmoothStep(0.55f, 1.f, ripple);
+    c = Mix(Rgb{0.82f, 0.66f, 0.45f}, Rgb{0.9f, 0.76f, 0.55f},
+            SmoothStep(0.3f, 0.7f, Fbm(u, v, 4, 4, 59)));
+    c = Shade(c, 0.9f + 0.14f * crest + 0.08f * (Hash(x, y, 61) - 0.5f));
+    if (Hash(x, y, 67) > 0.985f) c = Shade(c, 0.7f);
+    a = 0.05f;
+  });
+}
+
 }  // namespace
 
 std::filesystem::path TextureFolder() {
@@ -167,7 +183,7 @@ std::filesystem::path TextureFolder() {
 }
 
 const std::vector<std::string>& BuiltInTextureNames() {
-  static const std::vector<std::string> names = {"asphalt", "facade", "grass", "concrete"};
+  static const std::vector<std::string> names = {"asphalt", "facade", "grass", "concrete", "sand"};
   return names;
 }
 
@@ -180,6 +196,8 @@ bool GenerateTexture(std::string_view name, TextureImage& out) {
     out = Grass();
   else if (name == "concrete")
     out = Concrete();
+  else if (name == "sand")
+    out = Sand();
   else
     return false;
   return true;

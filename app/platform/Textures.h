@@ -25,7 +25,8 @@ struct TextureImage {
 std::filesystem::path TextureFolder();
 
 // The names of the textures generated in code: "asphalt" (a road with lane marks along v),
-// "facade" (a wall with two by two windows, glass in the alpha), "grass", "concrete".
+// "facade" (a wall with two by two windows, glass in the alpha), "grass", "concrete", "sand" (wind
+// ripples across v).
 const std::vector<std::string>& BuiltInTextureNames();
 
 // The built-in texture `name` (256 x 256, tiling); false for an unknown name.

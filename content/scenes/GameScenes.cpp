@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "content/audio/GameSounds.h"
+#include "content/desert/DesertCutscenes.h"
+#include "content/desert/DesertWorld.h"
 #include "content/scenes/GameplayWorld.h"
 #include "content/templates/AudioManagerTemplate.h"
 #include "content/ui/GameplayScreen.h"
@@ -33,6 +35,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/combat/CameraShake.h"
 #include "game/core/AudioManager.h"
 #include "game/core/GameManager.h"
 #include "game/core/InGame.h"
@@ -107,9 +110,16 @@ void BuildRace(Scene&) {
 }
 
 void BuildDesert(Scene&) {
-  AddCamera(true);
+  GameObject* camera = AddCamera(true);
+  // The opening cuts between its shots; its moves are the shots' own.
+  camera->GetComponent<CameraBrain>()->blendTime(0.f);
+  // The city stands on the horizon, well over a kilometre up the road.
+  camera->GetComponent<Camera>()->farClipPlane = 2600.f;
+  camera->AddComponent<CameraShake>();
   auto* menu = AddMenu<InGame>(GameMusic());
-  BuildDesertScreen(CanvasOf(menu));
+  const DesertScreen screen = BuildDesertScreen(CanvasOf(menu));
+  const desert::DesertInfo world = desert::BuildDesertWorld(nullptr);
+  desert::BuildOpening(world, screen);
   GameObject::Create("GameManager")->AddComponent<GameManager>();
 }
 

@@ -47,7 +47,7 @@ void PlayableDirector::Awake() {
 void PlayableDirector::OnEnable() {
   if (active_) {
     detail::AnimationSystem::Get().AddDirector(*this);
-    UpdateCameras();
+    Evaluate();
   }
 }
 
@@ -56,7 +56,21 @@ void PlayableDirector::OnDisable() {
   HideAllCameras();
 }
 
-void PlayableDirector::OnDestroy() { HideAllCameras(); }
+void PlayableDirector::OnDestroy() {
+  HideAllCameras();
+  savedActive_.clear();
+}
+
+void PlayableDirector::OnApplicationPause(bool pausedByApp) {
+  if (pausedByApp) {
+    if (!playing_) return;
+    pausedByApp_ = true;
+    Pause();
+  } else if (pausedByApp_) {
+    pausedByApp_ = false;
+    Resume();
+  }
+}
 
 void PlayableDirector::Play() {
   if (playing_) return;
@@ -65,11 +79,13 @@ void PlayableDirector::Play() {
     time_ = 0.0;
     justStarted_ = true;
     ++serial_;
+    BeginTracks();
   }
   playing_ = true;
+  pausedByApp_ = false;
   if (isActiveAndEnabled()) {
     detail::AnimationSystem::Get().AddDirector(*this);
-    UpdateCameras();
+    Evaluate();
   }
   played.Invoke();
 }
@@ -89,9 +105,11 @@ void PlayableDirector::Stop() {
   active_ = false;
   playing_ = false;
   justStarted_ = false;
+  pausedByApp_ = false;
   time_ = 0.0;
   ++serial_;
   HideAllCameras();
+  EndTracks();
   detail::AnimationSystem::Get().RemoveDirector(*this);
   stopped.Invoke();
 }
@@ -99,7 +117,7 @@ void PlayableDirector::Stop() {
 void PlayableDirector::time(double value) {
   time_ = std::clamp(value, 0.0, std::max(0.0, duration()));
   justStarted_ = false;
-  if (active_ && isActiveAndEnabled()) UpdateCameras();
+  if (active_ && isActiveAndEnabled()) Evaluate();
 }
 
 bool PlayableDirector::FireSignals(double from, double to, bool inclusive, uint32_t serial) {
@@ -117,6 +135,7 @@ bool PlayableDirector::FireSignals(double from, double to, bool inclusive, uint3
   for (const auto* s : due) calls.push_back(*s);
   Ref<PlayableDirector> self(this);
   for (const auto& s : calls) {
+    time_ = s.time;
     Deliver(s, *this);
     if (!self || serial_ != serial || !playing_) return false;
   }
@@ -135,14 +154,14 @@ void PlayableDirector::Advance(float deltaTime) {
   if (next < dur) {
     if (!FireSignals(prev, next, inclusive, serial)) return;
     time_ = next;
-    UpdateCameras();
+    Evaluate();
     return;
   }
   if (!FireSignals(prev, dur, inclusive, serial)) return;
   switch (extrapolationMode) {
     case DirectorWrapMode::Hold:
       time_ = dur;
-      UpdateCameras();
+      Evaluate();
       break;
     case DirectorWrapMode::Loop:
       if (dur <= 0.0) {
@@ -151,10 +170,13 @@ void PlayableDirector::Advance(float deltaTime) {
       }
       time_ = std::fmod(next - dur, dur);
       if (!FireSignals(0.0, time_, true, serial)) return;
-      UpdateCameras();
+      Evaluate();
       break;
     case DirectorWrapMode::None:
+      // The last frame lands before the end of playback, however large the step was.
       time_ = dur;
+      Evaluate(true);
+      if (!self || serial_ != serial || !active_) return;
       Stop();
       break;
   }
@@ -205,6 +227,136 @@ void PlayableDirector::Hide(size_t index) {
 
 void PlayableDirector::HideAllCameras() {
   while (!shown_.empty()) Hide(shown_.size() - 1);
+}
+
+}  // namespace sc
+
+// ---- tracks evaluated from the time ----
+
+namespace sc {
+
+void PlayableDirector::Evaluate(bool lastFrame) {
+  Ref<PlayableDirector> self(this);
+  const uint32_t serial = serial_;
+  UpdateCameras();
+  const double dur = std::max(0.0, duration());
+  const bool holdingEnd =
+      (lastFrame || extrapolationMode == DirectorWrapMode::Hold) && time_ >= dur;
+  // Showing an actor runs its OnEnable; a receiver there may stop or destroy this director.
+  EvaluateActivation(holdingEnd);
+  if (!self || serial_ != serial || !active_) return;
+  EvaluateTransforms();
+  EvaluateAnimation();
+  EvaluateCaptions();
+}
+
+void PlayableDirector::BeginTracks() {
+  savedActive_.clear();
+  for (const auto& track : playableAsset.activationTracks)
+    if (GameObject* go = track.target.get())
+      savedActive_.push_back({track.target, go->activeSelf(), track.postPlayback});
+  for (auto& track : playableAsset.transformTracks) track.SortKeys();
+  appliedAnimation_.assign(playableAsset.animationTracks.size(), Applied{});
+  shownCaption_.assign(playableAsset.captionTracks.size(), -1);
+}
+
+void PlayableDirector::EndTracks() {
+  for (size_t i = 0; i < shownCaption_.size() && i < playableAsset.captionTracks.size(); ++i) {
+    const CaptionTrack& track = playableAsset.captionTracks[i];
+    if (shownCaption_[i] >= 0)
+      if (GameObject* go = track.target.get()) go->SendMessage(track.method, std::string(), true);
+  }
+  shownCaption_.clear();
+  appliedAnimation_.clear();
+  std::vector<Saved> saved;
+  saved.swap(savedActive_);
+  for (const Saved& s : saved) {
+    GameObject* go = s.target.get();
+    if (!go) continue;
+    switch (s.post) {
+      case PostPlayback::LeaveAsIs:
+        break;
+      case PostPlayback::Active:
+        go->SetActive(true);
+        break;
+      case PostPlayback::Inactive:
+        go->SetActive(false);
+        break;
+      case PostPlayback::Revert:
+        go->SetActive(s.wasActive);
+        break;
+    }
+  }
+}
+
+void PlayableDirector::EvaluateActivation(bool holdingEnd) {
+  const double dur = std::max(0.0, duration());
+  for (const auto& track : playableAsset.activationTracks) {
+    GameObject* go = track.target.get();
+    if (!go) continue;
+    bool inside = false;
+    for (const auto& span : track.spans)
+      if (span.Contains(time_) || (holdingEnd && span.end >= dur && time_ >= span.start))
+        inside = true;
+    if (go->activeSelf() != inside) go->SetActive(inside);
+  }
+}
+
+void PlayableDirector::EvaluateTransforms() {
+  for (const auto& track : playableAsset.transformTracks) {
+    Transform* t = track.target.get();
+    Vector3 position;
+    Quaternion rotation;
+    if (!t || !track.Sample(time_, position, rotation)) continue;
+    t->position(position);
+    t->rotation(rotation);
+  }
+}
+
+void PlayableDirector::EvaluateAnimation() {
+  if (appliedAnimation_.size() != playableAsset.animationTracks.size())
+    appliedAnimation_.resize(playableAsset.animationTracks.size());
+  for (size_t i = 0; i < playableAsset.animationTracks.size(); ++i) {
+    const AnimationTrack& track = playableAsset.animationTracks[i];
+    Animator* anim = track.target.get();
+    if (!anim) continue;
+    int current = -1;
+    for (size_t c = 0; c < track.clips.size(); ++c)
+      if (track.clips[c].start <= time_ &&
+          (current < 0 || track.clips[c].start >= track.clips[static_cast<size_t>(current)].start))
+        current = static_cast<int>(c);
+    Applied& applied = appliedAnimation_[i];
+    const bool live = anim->isActiveAndEnabled();
+    if (current == applied.clip && (applied.live || !live)) continue;
+    applied.clip = current;
+    applied.live = live;
+    if (current < 0 || !live) continue;
+    const AnimationTrackClip& clip = track.clips[static_cast<size_t>(current)];
+    if (clip.fade > 0.0f)
+      anim->CrossFade(clip.state, clip.fade);
+    else
+      anim->Play(clip.state);
+  }
+}
+
+void PlayableDirector::EvaluateCaptions() {
+  if (shownCaption_.size() != playableAsset.captionTracks.size())
+    shownCaption_.resize(playableAsset.captionTracks.size(), -1);
+  for (size_t i = 0; i < playableAsset.captionTracks.size(); ++i) {
+    const CaptionTrack& track = playableAsset.captionTracks[i];
+    int current = -1;
+    for (size_t c = 0; c < track.clips.size() && current < 0; ++c) {
+      const CaptionClip& clip = track.clips[c];
+      if (time_ >= clip.start && time_ < clip.end) current = static_cast<int>(c);
+    }
+    if (current == shownCaption_[i]) continue;
+    shownCaption_[i] = current;
+    GameObject* go = track.target.get();
+    if (!go) continue;
+    go->SendMessage(track.method,
+                    current < 0 ? std::string() : track.clips[static_cast<size_t>(current)].text,
+                    true);
+  }
 }
 
 }  // namespace sc

@@ -1,5 +1,7 @@
 #include "game/customisation/PlayerAssembly.h"
 
+#include "game/core/Core.h"
+
 namespace sc {
 
 namespace {
@@ -17,6 +19,10 @@ void PlayerAssembly::Awake() {
   Panel::Awake();
   InstRef() = this;
   if (btnUpgrade) btnUpgrade->onClick.AddListener([] { Panel::Open(ID::PlayerUpgrade, ""); });
+}
+
+void PlayerAssembly::Configure(const std::string& instruction) {
+  if (instruction == "Tutorial") Core::AssemblyWalkthrough(true);
 }
 
 void PlayerAssembly::Play() {

@@ -23,6 +23,9 @@ class PlayerAssembly : public Panel {
   void Awake() override;
   // On to the transformation packs.
   void Play() override;
+  // "Tutorial" (after the first run's opening): until the part-by-part walkthrough is built,
+  // arriving here with it counts as having done it, so the opening plays once.
+  void Configure(const std::string& instruction) override;
 };
 
 }  // namespace sc

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "game/combat/CutsceneManager.h"
 #include "game/core/Core.h"
 #include "game/core/Loading.h"
 #include "game/core/SavedKeys.h"
@@ -16,7 +18,6 @@
 #include "game/ui/PackSelection.h"
 #include "game/ui/Pause.h"
 #include "game/ui/Shop.h"
-#include "game/ui/TapToContinue.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace sc {
@@ -283,23 +284,31 @@ TEST_F(MenuFlowTest, ResultScreensRestartTheScene) {
   }
 }
 
-TEST_F(MenuFlowTest, TheDesertMovesOnToTheHomeScreenOnATapOrByItself) {
+// A first run: the Desert scene's opening plays out (or is skipped by a tap) and leads to the
+// assembly screen's walkthrough, which counts as done from then on, so the next start goes
+// straight to the main menu.
+TEST_F(MenuFlowTest, TheDesertOpeningLeadsToTheAssemblyWalkthroughOnATapOrByItself) {
   for (bool tap : {true, false}) {
-    SCOPED_TRACE(tap ? "tap" : "wait");
+    SCOPED_TRACE(tap ? "tap" : "played out");
+    KeyValueStore::Current().DeleteAll();
+    LogCapture log;
     EnterWithPopUps("Desert");
-    auto* opening = GameObject::Find("btn_Continue")->GetComponent<TapToContinue>();
+    auto* opening = CutsceneManager::Inst();
     ASSERT_NE(opening, nullptr);
     if (tap) {
+      Seconds(3);
       Tap("btn_Continue");
-      EXPECT_TRUE(opening->continued());
+      EXPECT_TRUE(opening->skipped());
     } else {
-      Seconds(opening->seconds - 0.2);
-      EXPECT_FALSE(opening->continued());
-      Seconds(0.4);
-      EXPECT_TRUE(opening->continued());
+      Seconds(5);
+      EXPECT_EQ(opening->current(), 0);
+      EXPECT_FALSE(opening->finished());
     }
-    ASSERT_GT(SecondsUntil([] { return Settled("MainMenu"); }), 0);
-    EXPECT_EQ(Shown(), Panel::ID::Home);
+    ASSERT_GT(SecondsUntil([] { return Settled("MainMenu"); }, 60), 0);
+    EXPECT_EQ(Shown(), Panel::ID::PlayerAssembly);
+    EXPECT_TRUE(Core::AssemblyWalkthrough());
+    // Every signal and caption of the timelines found its receiver.
+    for (const LogLine& l : log.lines()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;
   }
 }
 
