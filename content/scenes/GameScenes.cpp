@@ -101,14 +101,14 @@ void BuildGameplay(Scene&) {
 
 void BuildRace(Scene&) {
   AddCamera(true);
-  auto* menu = AddMenu<RaceMenu>(GameMusic());
+  auto* menu = AddMenu<RaceMenu>(RaceMusic());
   BuildPlayScreens(menu, CanvasOf(menu));
   GameObject::Create("GameManager")->AddComponent<GameManager>();
 }
 
 void BuildDesert(Scene&) {
   AddCamera(true);
-  auto* menu = AddMenu<InGame>(GameMusic());
+  auto* menu = AddMenu<InGame>(DesertMusic());
   BuildDesertScreen(CanvasOf(menu));
   GameObject::Create("GameManager")->AddComponent<GameManager>();
 }

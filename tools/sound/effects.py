@@ -254,6 +254,25 @@ def fire_breath():
     return normalize(crossfade_loop(x, n_samples(0.3)), 0.65), True
 
 
+def fireball():
+    """A gob of fire leaving the jaws: a roaring burst that opens and dies away, crackling."""
+    r = rng(95)
+    secs = 0.7
+    n = n_samples(secs)
+    cut = shape([(0, 500.0), (0.08, 2600.0), (secs, 400.0)], n)
+    body = lowpass(lowpass(noise(0, r, n), cut), cut)
+    body = mul(body, shape([(0, 0), (0.03, 1.0), (0.2, 0.6), (secs, 0.0)], n))
+    thump = mul(osc("sine", sweep(130.0, 60.0, 0.25), n=n_samples(0.25)), decay(n_samples(0.25), 0.06))
+    x = mix((body, 2.0), (thump, 0.8))
+    for k in range(12):
+        at = n_samples(0.05 + r.random() * 0.45)
+        length = n_samples(0.01)
+        add_into(x, mul(highpass(noise(0, r, length), 2000.0), decay(length, 0.002)), at, 0.3)
+    x = softclip(x, 1.6)
+    x = reverb(x, room=0.7, damp=0.4, wet=0.25, tail=0.3)
+    return normalize(fade(x, 0, 0.08), 0.75), False
+
+
 def _metal_step(seed, base):
     r = rng(seed)
     secs = 0.42
@@ -392,6 +411,7 @@ EFFECTS = {
     "laser_fire": laser_fire,
     "dino_roar": dino_roar,
     "fire_breath": fire_breath,
+    "fireball": fireball,
     "step_robot_1": step_robot_1,
     "step_robot_2": step_robot_2,
     "step_dino": step_dino,
