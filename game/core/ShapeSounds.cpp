@@ -198,7 +198,8 @@ void ShapeSounds::LateUpdate() {
   if (vc) {
     const float kmh = vc->speed();
     const float drive = std::clamp(std::fabs(kmh) / 80.0f, 0.0f, 1.0f);
-    Loop(Engine.get(), shape == ShapeID::Truck ? TruckEngine : CarEngine, true, 0.5f + 0.4f * drive,
+    Loop(Engine.get(), shape == ShapeID::Truck ? TruckEngine : CarEngine, true,
+         0.32f + 0.3f * drive,
          EnginePitch(kmh, vc->topSpeed) * (shape == ShapeID::Truck ? 0.85f : 1.0f));
     float slide = 0.0f;
     if (const Rigidbody* rb = body->GetComponent<Rigidbody>()) {
@@ -215,7 +216,7 @@ void ShapeSounds::LateUpdate() {
   if (auto* fly = dynamic_cast<PlayerFly*>(body)) {
     const HelicopterController* heli = fly->heli.get();
     const float force = heli ? std::clamp(heli->EngineForce() / 40.0f, 0.0f, 1.2f) : 0.5f;
-    Loop(Rotor.get(), Rotor ? Rotor->clip : nullptr, true, 0.55f + 0.3f * force,
+    Loop(Rotor.get(), Rotor ? Rotor->clip : nullptr, true, 0.45f + 0.25f * force,
          0.8f + 0.35f * force);
   } else {
     Loop(Rotor.get(), nullptr, false, 0, 1);

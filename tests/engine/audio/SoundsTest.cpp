@@ -130,6 +130,26 @@ TEST(SoundsTest, DamagedFilesAreRefusedWithTheReason) {
   }
 }
 
+// Whatever the damage, the decoder answers with a clip or a reason and reads nothing outside
+// the bytes it was given (the sanitizer build checks that last part).
+TEST(SoundsTest, EveryCutAndEveryBrokenHeaderByteIsAnsweredCleanly) {
+  const std::string good = Wav::File(Wav::Chunk("LIST", "info") + Wav::Format(1, 2, 22050, 16) +
+                                     Wav::Chunk("data", Wav::Pcm16({1, 2, 3, 4, 5, 6})));
+  auto answered = [](const std::string& bytes) {
+    std::string error;
+    AudioClipPtr clip = Sounds::Decode(Bytes(bytes), "x", &error);
+    return clip ? clip->samples() <= 6 : !error.empty();  // never more frames than bytes allow
+  };
+  for (size_t n = 0; n < good.size(); ++n)
+    EXPECT_TRUE(answered(good.substr(0, n))) << "cut at " << n;
+  for (size_t i = 0; i < 60 && i < good.size(); ++i)
+    for (int value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+      std::string broken = good;
+      broken[i] = static_cast<char>(value);
+      EXPECT_TRUE(answered(broken)) << "byte " << i << " = " << value;
+    }
+}
+
 class SoundsFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {

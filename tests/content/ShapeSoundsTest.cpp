@@ -1,0 +1,79 @@
+// The player's shape sounds in the shapes scene: the car's engine climbs with its speed and
+// every loop holds still under a paused game.
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "content/demo/ShapesScene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "game/core/ShapeSounds.h"
+#include "game/shapes/PlayerController.h"
+#include "tests/support/EngineFixture.h"
+
+namespace sc {
+namespace {
+
+class ShapeSoundsTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    content::RegisterAll();
+    content::InstallStartupHooks();
+    ASSERT_NE(SceneManager::LoadSceneAsync(content::kShapesSceneName), nullptr);
+    for (int i = 0; i < 120 && !(PlayerController::active() && Sounds()); ++i) Frames(1, 1.0 / 60);
+    ASSERT_NE(Sounds(), nullptr);
+  }
+  static ShapeSounds* Sounds() {
+    GameObject* obj = GameObject::Find("ShapeSounds");
+    return obj ? obj->GetComponent<ShapeSounds>() : nullptr;
+  }
+  // Until the car is the body in use and in control.
+  static void BecomeCar() {
+    PlayerController::Inst()->TransformTo(ShapeID::Car, Vector3::zero(), Vector3::zero());
+    for (int i = 0; i < 300; ++i) {
+      Frames(1, 1.0 / 60);
+      if (PlayerController::active() && PlayerController::active()->shape() == ShapeID::Car &&
+          Sounds()->Engine->isPlaying())
+        return;
+    }
+    FAIL() << "no car engine";
+  }
+};
+
+TEST_F(ShapeSoundsTest, TheEngineClimbsWithTheCarsSpeed) {
+  BecomeCar();
+  AudioSource* engine = Sounds()->Engine.get();
+  Frames(30, 1.0 / 60);
+  const float idle = engine->pitch;
+  const int input = Input::NewSourceId();
+  Input::SetAxisValue(input, "Vertical", 1);
+  Frames(180, 1.0 / 60);
+  Input::ReleaseAxis(input, "Vertical");
+  EXPECT_GT(engine->pitch, idle + 0.2f);
+  EXPECT_EQ(engine->transform()->position(), PlayerController::active()->transform()->position())
+      << "heard from the car";
+
+  // The same law by numbers: idle, rising, and held at the top.
+  EXPECT_FLOAT_EQ(ShapeSounds::EnginePitch(0, 180), 0.6f);
+  EXPECT_LT(ShapeSounds::EnginePitch(40, 180), ShapeSounds::EnginePitch(80, 180));
+  EXPECT_FLOAT_EQ(ShapeSounds::EnginePitch(180, 180), 2.1f);
+  EXPECT_FLOAT_EQ(ShapeSounds::EnginePitch(400, 180), 2.1f);
+  EXPECT_FLOAT_EQ(ShapeSounds::EnginePitch(-40, 180), ShapeSounds::EnginePitch(40, 180))
+      << "reversing revs too";
+}
+
+TEST_F(ShapeSoundsTest, APausedGameHoldsTheLoopsAndLetsThemGoOn) {
+  BecomeCar();
+  AudioSource* engine = Sounds()->Engine.get();
+  Time::timeScale(0);
+  Frames(2, 1.0 / 60);
+  EXPECT_TRUE(engine->isPaused());
+  Time::timeScale(1);
+  Frames(2, 1.0 / 60);
+  EXPECT_FALSE(engine->isPaused());
+  EXPECT_TRUE(engine->isPlaying());
+}
+
+}  // namespace
+}  // namespace sc
