@@ -3,6 +3,10 @@
 // every scene. A missing file logs its name once per call and gives null, which plays nothing.
 #include "engine/audio/AudioClip.h"
 
+namespace sc {
+class GameObject;
+}
+
 namespace sc::content {
 
 // Looping music of each scene: the menus, the city, the race, the desert and its opening
@@ -14,5 +18,10 @@ AudioClipPtr DesertMusic();
 AudioClipPtr BossMusic();
 // The short click every button plays.
 AudioClipPtr ButtonClickClip();
+
+// Gives a car that is not the player's shape its sounds: a positional horn on the car itself
+// (an AIVehicle without one takes it) and, on a child, a looping engine whose pitch follows the
+// car's speed (VehicleSound). `big`: the lower engine of a truck.
+void AddVehicleSounds(GameObject* car, bool big = false);
 
 }  // namespace sc::content

@@ -1,5 +1,6 @@
 #include "content/templates/PopulationTemplates.h"
 
+#include "content/audio/GameSounds.h"
 #include "content/demo/DemoParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -94,6 +95,7 @@ AIVehicle* OutfitCar(VehicleController* vc, Color paint, float scale) {
   ai->myBody = body;
   auto* control = go->AddComponent<VehicleControl>();
   control->Wire();
+  AddVehicleSounds(go, scale > 1.f);
   return ai;
 }
 

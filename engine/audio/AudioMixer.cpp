@@ -76,6 +76,15 @@ bool MixVoice(float* out, int frames, int channels, const AudioClip& clip, doubl
   return true;
 }
 
+// A voice heard at no gain (too far away, a muted group) keeps its place in the clip without
+// the per-sample work.
+void SkipVoice(int frames, const AudioClip& clip, double& cursor, double rate, bool loop) {
+  const int n = clip.samples();
+  if (n == 0) return;
+  cursor += rate * frames;
+  if (cursor >= n && loop) cursor = std::fmod(cursor, static_cast<double>(n));
+}
+
 // Peak limiter: the gain drops at once to keep a frame within -1..1 and recovers over about
 // 80 ms.
 void Limit(float* out, int frames, int channels, int sampleRate, float& gain) {
@@ -119,6 +128,16 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
     s->mixGainL_ = toL;
     s->mixGainR_ = toR;
     const double pitch = std::max(s->pitch, 0.0f) * g.doppler;
+    if (fromL == 0.0f && fromR == 0.0f && toL == 0.0f && toR == 0.0f) {
+      if (s->playing_ && s->playingClip_) {
+        const AudioClip& c = *s->playingClip_;
+        SkipVoice(frames, c, s->mixCursor_, pitch * c.frequency() / sampleRate, s->loop);
+      }
+      for (auto& shot : s->shots_)
+        SkipVoice(frames, *shot.clip, shot.mixCursor, pitch * shot.clip->frequency() / sampleRate,
+                  false);
+      continue;
+    }
     if (s->playing_ && s->playingClip_) {
       const AudioClip& c = *s->playingClip_;
       MixVoice(out, frames, channels, c, s->mixCursor_, pitch * c.frequency() / sampleRate, s->loop,

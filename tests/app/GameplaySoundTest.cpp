@@ -1,6 +1,6 @@
 // Headless runs with the scripted players, every frame mixed the way the sound card gets it:
-// the gameplay level is heard (its music and the robot) and the shapes scene sounds every
-// shape, and neither clips.
+// the gameplay level is heard (its music, the robot and the traffic) and the shapes scene sounds
+// every shape, and neither clips.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,7 +91,7 @@ TEST(GameplaySoundTest, RecordedRunsAreHeardAndDoNotClip) {
     int seconds;
     std::vector<std::string> heard;
   } cases[] = {
-      {"Gameplay", 24, {"music_city", "step_robot_1", "step_robot_2", "arm_gun"}},
+      {"Gameplay", 24, {"music_city", "step_robot_1", "step_robot_2", "arm_gun", "engine_loop"}},
       {content::kShapesSceneName,
        27,
        {"transform_whoosh", "engine_loop", "truck_engine_loop", "rotor_loop", "step_dino",

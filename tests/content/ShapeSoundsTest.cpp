@@ -1,13 +1,18 @@
-// The player's shape sounds in the shapes scene: the car's engine climbs with its speed and
-// every loop holds still under a paused game.
+// The sounds of the shapes scene: the player's car engine climbs with its speed, every loop
+// holds still under a paused game, and a car of the city hums until it is struck.
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
+#include "content/audio/GameSounds.h"
 #include "content/demo/ShapesScene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/packages/Prefabs.h"
+#include "engine/packages/vehicles/VehicleController.h"
 #include "game/core/ShapeSounds.h"
+#include "game/core/VehicleSound.h"
 #include "game/shapes/PlayerController.h"
 #include "tests/support/EngineFixture.h"
 
@@ -73,6 +78,28 @@ TEST_F(ShapeSoundsTest, APausedGameHoldsTheLoopsAndLetsThemGoOn) {
   Frames(2, 1.0 / 60);
   EXPECT_FALSE(engine->isPaused());
   EXPECT_TRUE(engine->isPlaying());
+}
+
+TEST_F(ShapeSoundsTest, CarsOfTheCityRunTheirEnginesUntilTheyAreStruck) {
+  VehicleController* vc = PackagePrefabs::CreateCar("Traffic", Vector3(0, 0.5f, 30));
+  content::AddVehicleSounds(vc->gameObject());
+  Frames(3, 1.0 / 60);
+  auto* sound = vc->GetComponentInChildren<VehicleSound>();
+  ASSERT_NE(sound, nullptr);
+  AudioSource* engine = sound->source.get();
+  ASSERT_NE(engine, nullptr);
+  EXPECT_TRUE(engine->isPlaying());
+  EXPECT_EQ(engine->clip->name(), "engine_loop");
+  EXPECT_EQ(vc->GetComponent<AudioSource>()->clip->name(), "car_horn") << "the horn, on the car";
+
+  Time::timeScale(0);
+  Frames(1, 1.0 / 60);
+  EXPECT_TRUE(engine->isPaused());
+  Time::timeScale(1);
+  vc->enabled(false);  // as a strike leaves it
+  Frames(1, 1.0 / 60);
+  EXPECT_FALSE(engine->isPlaying());
+  EXPECT_FALSE(engine->isPaused());
 }
 
 }  // namespace

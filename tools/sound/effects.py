@@ -69,6 +69,21 @@ def tyre_skid():
     return normalize(crossfade_loop(x, n_samples(0.25)), 0.6), True
 
 
+def car_horn():
+    """Two reeds a major third apart, slightly detuned, through a small horn's resonance."""
+    secs = 0.55
+    n = n_samples(secs)
+    x = []
+    for f, g in ((410.0, 1.0), (516.0, 0.8), (413.0, 0.4)):
+        add_into(x, osc("square", f, n=n, duty=0.4), 0, g)
+    x = svf(x, 1100.0, q=1.2, mode="band")
+    x = lowpass(x, 3000.0)
+    x = mul(x, shape([(0, 0), (0.02, 1.0), (0.45, 0.9), (secs, 0.0)], n))
+    x = softclip(x, 1.5)
+    x = reverb(x, room=0.7, damp=0.3, wet=0.2, tail=0.3)
+    return normalize(fade(x, 0, 0.05), 0.6), False
+
+
 def rotor_loop():
     """Blade slap twelve times a second over a turbine whine; 2 s, a whole number of slaps."""
     r = rng(31)
@@ -402,6 +417,7 @@ EFFECTS = {
     "engine_loop": engine_loop,
     "truck_engine_loop": truck_engine_loop,
     "tyre_skid": tyre_skid,
+    "car_horn": car_horn,
     "rotor_loop": rotor_loop,
     "impact_light": impact_light,
     "impact_heavy": impact_heavy,

@@ -277,5 +277,24 @@ TEST_F(AudioMixerTest, TheLimiterHoldsLoudSumsInsideFullScaleAndLetsGoAfterwards
   EXPECT_LT(out[2 * 1000], 0.6f) << "recovering, not jumping back";
 }
 
+// Out of earshot a voice costs no mixing but keeps time: back in range it plays from where it
+// would have been.
+TEST_F(AudioMixerTest, AVoiceOutOfEarshotKeepsItsPlaceInTheClip) {
+  GameObject::Create("ears")->AddComponent<AudioListener>();
+  std::vector<float> ramp(100);
+  for (int i = 0; i < 100; ++i) ramp[static_cast<size_t>(i)] = i / 100.0f;
+  AudioSource* s = Source("far", AudioClip::Create("ramp", ramp, 100), Vector3(0, 0, 600));
+  s->spatialBlend = 1;
+  s->minDistance = 100;  // full volume when near
+  s->maxDistance = 500;
+  s->Play();
+  std::vector<float> out(10);
+  AudioMixer::Mix(out.data(), 10, 1, 100);
+  EXPECT_EQ(out[9], 0.0f);
+  s->transform()->position(Vector3(0, 0, 1));
+  AudioMixer::Mix(out.data(), 1, 1, 100);
+  EXPECT_NEAR(out[0], 0.10f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace sc
