@@ -1,10 +1,12 @@
 // The sounds of the shapes scene: the player's car engine climbs with its speed, every loop
-// holds still under a paused game, and a car of the city hums until it is struck.
+// holds still under a paused game, the dinosaur roars into its fire-breath, and a car of the
+// city hums until it is struck.
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
 #include "content/audio/GameSounds.h"
 #include "content/demo/ShapesScene.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -14,6 +16,7 @@
 #include "game/core/ShapeSounds.h"
 #include "game/core/VehicleSound.h"
 #include "game/shapes/PlayerController.h"
+#include "game/shapes/PlayerDino.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sc {
@@ -33,16 +36,19 @@ class ShapeSoundsTest : public test::EngineFixture {
     GameObject* obj = GameObject::Find("ShapeSounds");
     return obj ? obj->GetComponent<ShapeSounds>() : nullptr;
   }
-  // Until the car is the body in use and in control.
-  static void BecomeCar() {
-    PlayerController::Inst()->TransformTo(ShapeID::Car, Vector3::zero(), Vector3::zero());
+  // Until `shape` is the body in use.
+  static void Become(ShapeID shape) {
+    PlayerController::Inst()->TransformTo(shape, Vector3::zero(), Vector3::zero());
     for (int i = 0; i < 300; ++i) {
       Frames(1, 1.0 / 60);
-      if (PlayerController::active() && PlayerController::active()->shape() == ShapeID::Car &&
-          Sounds()->Engine->isPlaying())
-        return;
+      if (PlayerController::active() && PlayerController::active()->shape() == shape) return;
     }
-    FAIL() << "no car engine";
+    FAIL() << "never became shape " << static_cast<int>(shape);
+  }
+  static void BecomeCar() {
+    Become(ShapeID::Car);
+    Frames(2, 1.0 / 60);
+    ASSERT_TRUE(Sounds()->Engine->isPlaying());
   }
 };
 
@@ -100,6 +106,23 @@ TEST_F(ShapeSoundsTest, CarsOfTheCityRunTheirEnginesUntilTheyAreStruck) {
   Frames(1, 1.0 / 60);
   EXPECT_FALSE(engine->isPlaying());
   EXPECT_FALSE(engine->isPaused());
+}
+
+TEST_F(ShapeSoundsTest, TheDinosaurRoarsIntoItsFireBreath) {
+  Become(ShapeID::Dino);
+  auto* dino = dynamic_cast<PlayerDino*>(PlayerController::active());
+  ASSERT_NE(dino, nullptr);
+  Frames(5, 1.0 / 60);
+  Audio::headless().Clear();
+  dino->FireEvent(1);
+  Frames(2, 1.0 / 60);
+  AudioSource* fire = Sounds()->Fire.get();
+  EXPECT_TRUE(fire->isPlaying());
+  EXPECT_EQ(Audio::headless().CountOf("dino_roar"), 1);
+  EXPECT_EQ(fire->transform()->position(), dino->transform()->position());
+  dino->FireEvent(0);
+  Frames(2, 1.0 / 60);
+  EXPECT_FALSE(fire->isPlaying());
 }
 
 }  // namespace

@@ -236,8 +236,10 @@ def dino_roar():
     growl = [1.0 + 0.12 * math.sin(math.tau * 27.0 * i / RATE) for i in range(n)]
     f = [p * g for p, g in zip(pitch, growl)]
     src = mix((osc("saw", f, n=n), 1.0), (osc("square", [v * 0.5 for v in f], n=n, duty=0.4), 0.4))
-    breath = noise(0, r, n)
-    src = add_into(src, breath, 0, 0.35)
+    # A rough, breathy throat: noise shaped by the voice's own loudness, and a sub-octave growl.
+    breath = mul(noise(0, r, n), [0.5 + 0.5 * abs(v) for v in src])
+    src = add_into(src, breath, 0, 0.15)
+    src = add_into(src, osc("sine", [v * 0.5 for v in f], n=n), 0, 0.5)
     # Formants of a large throat: three resonances, the upper ones opening as it roars.
     open_ = shape([(0, 0.6), (0.3, 1.0), (1.4, 0.9), (secs, 0.5)], n)
     f1 = svf(src, [380.0 * o for o in open_], q=3.0)

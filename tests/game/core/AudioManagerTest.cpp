@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerEvent.h"
 #include "game/core/AudioManager.h"
+#include "game/core/Core.h"
 #include "game/core/Loading.h"
 #include "game/core/Menu.h"
 #include "tests/game/core/SceneFlowFixture.h"
@@ -206,6 +207,40 @@ TEST_F(AudioManagerTest, TheListenerFollowsTheMainCamera) {
   ASSERT_NE(ears, nullptr);
   EXPECT_EQ(ears->transform()->position(), Vector3(4, 5, 6));
   EXPECT_EQ(ears->transform()->right(), cam->transform()->right());
+}
+
+TEST_F(AudioManagerTest, BossFightsHaveTheirMusicAndTheSceneGetsItsOwnBack) {
+  Enter("Gameplay");
+  AudioManager::Music(nullptr);
+  AudioManager::FightMusic(true);
+  EXPECT_EQ(Plays("music_boss"), 1);
+  AudioManager::FightMusic(true);
+  EXPECT_EQ(Plays("music_boss"), 1) << "not restarted";
+  AudioManager::FightMusic(false);
+  EXPECT_EQ(Plays("music_city"), 2) << "the city's music from the start again";
+}
+
+TEST_F(AudioManagerTest, MoneyComingInChimesAndSpendingIsQuiet) {
+  Enter("MainMenu");
+  struct Case {
+    const char* name;
+    int coins, diamonds;
+    const char* clip;
+  } cases[] = {
+      {"coins earned", 100, 0, "coin"},
+      {"diamonds earned", 0, 2, "reward_jingle"},
+      {"coins spent", -100, 0, nullptr},
+      {"nothing changed", 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames(1);
+    Audio::headless().Clear();
+    Core::Coins(Core::Coins() + c.coins);
+    Core::Diamonds(Core::Diamonds() + c.diamonds);
+    EXPECT_EQ(Audio::headless().totalPlays(), c.clip ? 1 : 0);
+    if (c.clip) EXPECT_EQ(Plays(c.clip), 1);
+  }
 }
 
 }  // namespace
