@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/detail/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace sc {
 
@@ -109,7 +110,8 @@ void AudioMixer::Mix(float* out, int frames, int channels, int sampleRate) {
   std::fill(out, out + static_cast<size_t>(frames) * static_cast<size_t>(channels), 0.0f);
   if (sampleRate <= 0) return;
   detail::AudioSystem& system = detail::AudioSystem::Get();
-  const bool listenerPaused = AudioListener::pause();
+  // A source's clock stands still at time scale 0 (see AudioSource); so does what it sounds.
+  const bool listenerPaused = AudioListener::pause() || Time::timeScale() <= 0.0f;
   const float master = AudioListener::volume();
   const AudioListener* listener = AudioListener::active();
   const Transform* lt = listener ? listener->transform() : nullptr;

@@ -15,8 +15,10 @@ class AudioMixer {
   // Overwrites out[frames * channels] (channels 1 or 2) with the mix at sampleRate. Clips are
   // resampled linearly and by pitch (and doppler); each source is scaled by its volume, its
   // mixer groups and the listener's volume, and spatial sources by distance and direction.
-  // A peak limiter with instant attack and a short release keeps the sum within -1..1 without
-  // the harsh edges of clipping; its state carries over from buffer to buffer.
+  // Sources without ignoreListenerPause are silent and hold their place while the listener is
+  // paused or the time scale is 0, as their playback clocks do. A peak limiter with instant attack
+  // and a short release keeps the sum within -1..1 without the harsh edges of clipping; its state
+  // carries over from buffer to buffer.
   static void Mix(float* out, int frames, int channels, int sampleRate);
 
   struct Spatial {

@@ -96,7 +96,11 @@ void AudioManager::Music(AudioClipPtr clip) {
   AudioSource* source = inst->MusicSource.get();
   if (!source || source->clip == clip) return;
   source->clip = clip;
-  if (clip) source->Play();
+  if (!clip) return;
+  source->Play();
+  // A new piece comes in over a moment rather than at full volume on its first sample.
+  source->volume = 0.0f;
+  inst->musicFade_ = 0.0f;
 }
 
 void AudioManager::PlayUi(const AudioClipPtr& clip) {
@@ -210,6 +214,7 @@ void AudioManager::Awake() {
   InstRef() = this;
   SceneManager::DontDestroyOnLoad(gameObject());
   LoadSettings();
+  if (MusicSource) musicVolume_ = MusicSource->volume;
   AudioMixerGroup::fallback(EffectsGroup());
   Button::pressed = [](const Button& b) { ButtonPressed(b.name()); };
 }
@@ -224,6 +229,10 @@ void AudioManager::OnDestroy() {
 }
 
 void AudioManager::LateUpdate() {
+  if (musicFade_ < 1.0f) {
+    musicFade_ = std::min(1.0f, musicFade_ + Time::unscaledDeltaTime() / kMusicFadeSeconds);
+    if (AudioSource* music = MusicSource.get()) music->volume = musicVolume_ * musicFade_;
+  }
   AudioListener* ears = Listener.get();
   if (!ears) return;
   if (const Camera* cam = Camera::main()) {

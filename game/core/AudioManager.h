@@ -33,6 +33,8 @@ class AudioManager : public Behaviour {
   inline static constexpr const char* kEffectsVolumeKey = "Settings_EffectsVolume";
   static constexpr float kMusicVolumeDefault = 0.8f;
   static constexpr float kEffectsVolumeDefault = 1.0f;
+  // A new piece of music rises to the music source's authored volume over this much real time.
+  static constexpr float kMusicFadeSeconds = 0.8f;
 
   Ref<AudioSource> MusicSource;
   // Its clip is the click sound; confirm and back play on it too.
@@ -55,8 +57,8 @@ class AudioManager : public Behaviour {
         .Field("Voices", &AudioManager::Voices);
   }
 
-  // Plays `clip` from the beginning on the music source, unless it is the clip already set
-  // there. An empty clip means the current scene menu's music.
+  // Plays `clip` from the beginning on the music source (rising over kMusicFadeSeconds), unless
+  // it is the clip already set there. An empty clip means the current scene menu's music.
   static void Music(AudioClipPtr clip);
   // Plays the click sound once (plays may overlap), except in the frame a button has sounded
   // already (its handler clicking as well).
@@ -118,7 +120,10 @@ class AudioManager : public Behaviour {
   std::unordered_map<const AudioClip*, Recent> recent_;
   size_t nextVoice_ = 0;
   int pressFrame_ = -1;
-  int earnedFrame_ = -1;  // the frame ButtonPressed last sounded in
+  int earnedFrame_ = -1;
+  float musicVolume_ = 1.0f;  // the music source's authored volume
+  float musicFade_ = 1.0f;    // 0..1 through the fade-in of the piece playing  // the frame
+                              // ButtonPressed last sounded in
 };
 
 }  // namespace sc

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sc {
@@ -294,6 +295,27 @@ TEST_F(AudioMixerTest, AVoiceOutOfEarshotKeepsItsPlaceInTheClip) {
   s->transform()->position(Vector3(0, 0, 1));
   AudioMixer::Mix(out.data(), 1, 1, 100);
   EXPECT_NEAR(out[0], 0.10f, 1e-6f);
+}
+
+// A paused game (time scale 0) holds its sounds where they are; the menu's own sounds go on.
+TEST_F(AudioMixerTest, AStoppedClockHoldsTheGamesSoundsButNotTheMenus) {
+  std::vector<float> ramp(100);
+  for (int i = 0; i < 100; ++i) ramp[static_cast<size_t>(i)] = i / 100.0f;
+  auto clip = AudioClip::Create("ramp", ramp, 100);
+  AudioSource* game = Source("game", clip);
+  AudioSource* menu = Source("menu", clip);
+  menu->ignoreListenerPause = true;
+  menu->volume = 0.5f;
+  game->Play();
+  menu->Play();
+  std::vector<float> out(4);
+  AudioMixer::Mix(out.data(), 4, 1, 100);
+  Time::timeScale(0);
+  AudioMixer::Mix(out.data(), 4, 1, 100);
+  EXPECT_NEAR(out[0], 0.5f * 0.04f, 1e-6f) << "only the menu's source, four samples on";
+  Time::timeScale(1);
+  AudioMixer::Mix(out.data(), 1, 1, 100);
+  EXPECT_NEAR(out[0], 0.04f + 0.5f * 0.08f, 1e-6f) << "the game's source goes on where it stood";
 }
 
 }  // namespace

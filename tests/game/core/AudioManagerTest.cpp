@@ -218,6 +218,22 @@ TEST_F(AudioManagerTest, BossFightsHaveTheirMusicAndTheSceneGetsItsOwnBack) {
   EXPECT_EQ(Plays("music_boss"), 1) << "not restarted";
   AudioManager::FightMusic(false);
   EXPECT_EQ(Plays("music_city"), 2) << "the city's music from the start again";
+
+  // It comes in rising, in real time (the loading screen holds the game's clock).
+  const AudioPlayRecord& started = Audio::headless().plays().back();
+  const auto* music = dynamic_cast<const AudioSource*>(Object::Resolve(started.sourceId));
+  ASSERT_NE(music, nullptr);
+  EXPECT_EQ(music->volume, 0.0f);
+  Time::timeScale(0);
+  Frames(20);  // 0.4 s
+  const float halfway = music->volume;
+  Frames(30);
+  Time::timeScale(1);
+  EXPECT_GT(halfway, 0.1f);
+  EXPECT_LT(halfway, music->volume);
+  const float reached = music->volume;
+  Frames(50);
+  EXPECT_FLOAT_EQ(music->volume, reached) << "the authored volume, reached and held";
 }
 
 TEST_F(AudioManagerTest, MoneyComingInChimesAndSpendingIsQuiet) {
