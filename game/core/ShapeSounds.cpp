@@ -12,6 +12,8 @@
 #include "engine/packages/weapons/WeaponLauncher.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "game/core/Manager.h"
 #include "game/shapes/ArmGun.h"
 #include "game/shapes/HelicopterController.h"
 #include "game/shapes/Laser.h"
@@ -172,10 +174,21 @@ void ShapeSounds::LateUpdate() {
   }
   if (frozen) return;
 
+  // The transformation begins when its close-up camera comes on (the leaving body folds up
+  // under it); where there is no such camera, the change of body is the cue.
+  const double now = Time::timeAsDouble();
+  bool closeUp = false;
+  if (const Manager* m = Manager::Inst())
+    if (const VirtualCamera* cam = m->TransformationCam.get())
+      closeUp = cam->gameObject()->activeInHierarchy();
+  if (closeUp && !closeUp_) {
+    Shot(Whoosh, 0.8f);
+    whooshAt_ = now;
+  }
+  closeUp_ = closeUp;
   Player* body = PlayerController::active();
   if (body != last_.get()) {
-    // A change between two shapes is a transformation; the level's first body is not.
-    if (last_ && body) Shot(Whoosh, 0.8f);
+    if (last_ && body && now - whooshAt_ > 1.5) Shot(Whoosh, 0.8f);
     if (body && body->shape() == ShapeID::Dino && last_) Shot(Roar, 0.7f);
     last_ = body;
     stride_ = 0.0f;

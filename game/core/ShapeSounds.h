@@ -5,7 +5,7 @@
 // footsteps of the robot and the dinosaur from the distance walked on the ground, the
 // dinosaur's roar and fire-breath, every shot of the shape's weapons, the robot's laser (a
 // charge when it is ready again, zaps while the beam is on), and the transformation whoosh
-// when the shape changes. It only reads the shapes' state, so the shapes know nothing of it.
+// when a change of shape begins. It only reads the shapes' state, so the shapes know nothing of it.
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -57,6 +57,8 @@ class ShapeSounds : public Behaviour {
   bool breathing_ = false;
   std::vector<int> shots_;  // per launcher of the body's weapons, as last seen
   bool paused_ = false;
+  bool closeUp_ = false;   // the transformation camera was on last frame
+  double whooshAt_ = -10;  // game time of the last whoosh
 };
 
 }  // namespace sc
