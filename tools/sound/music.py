@@ -294,29 +294,45 @@ def music_menu():
 
 
 def music_city():
-    """Upbeat action, 120 bpm in E minor: pumping bass, stabs, a hooky lead, full beat."""
-    s = Song(120, 8, seed=5)
-    prog = ["Em", "C", "G", "D", "Em", "C", "Am", "B"]
+    """Upbeat action, 120 bpm in E minor, two halves so the level does not hear one phrase over
+    and over: A (pumping bass, stabs, the hook) and B (a lifted chorus over half-time drums
+    that build back into A)."""
+    s = Song(120, 16, seed=5)
+    prog = ["Em", "C", "G", "D", "Em", "C", "Am", "B", "C", "D", "Bm", "Em", "C", "D", "Am", "B"]
     for bar, name in enumerate(prog):
         notes = chord(name, 3)
-        root = notes[0] - 12 if notes[0] >= _midi("C3") + 5 else notes[0]
-        root = min(root, _midi("B2"))
+        root = notes[0] - 12
         for k in range(8):
             m = root + (12 if k in (3, 7) else 0)
             s.put(bass(m, 0.45 * s.beat, bright=1100.0), bar * 4 + 0.5 * k, 0.42)
-        for beat in (0.5, 1.5, 2.75, 3.5):
-            s.put(stab([n + 12 for n in notes], 0.25 * s.beat), bar * 4 + beat, 0.16, 0.35)
-        s.put(pad(notes, 4 * s.beat, bright=900.0), bar * 4, 0.1, 0.5)
+        if bar < 8:
+            for beat in (0.5, 1.5, 2.75, 3.5):
+                s.put(stab([n + 12 for n in notes], 0.25 * s.beat), bar * 4 + beat, 0.16, 0.35)
+            s.put(pad(notes, 4 * s.beat, bright=900.0), bar * 4, 0.1, 0.5)
+        else:
+            s.put(pad(notes + [notes[0] + 12], 4 * s.beat, bright=1500.0), bar * 4, 0.16, 0.6)
+            arp = [notes[0] + 12, notes[1] + 12, notes[2] + 12, notes[1] + 12]
+            for k in range(8):
+                s.put(pluck(arp[k % 4] + 12, 0.5 * s.beat, r=s.r, damping=0.993, bright=0.5),
+                      bar * 4 + 0.5 * k, 0.1, 0.35)
     mel = ("B4:.5 E5:.5 G5:.5 E5:.5 F#5:1 E5:.5 D5:.5  E5:.5 G5:.5 C6:.5 B5:.5 G5:1 -:1 "
            "D5:.5 G5:.5 B5:.5 A5:.5 G5:1 F#5:.5 E5:.5  F#5:1.5 D5:.5 A5:2 "
            "B4:.5 E5:.5 G5:.5 E5:.5 F#5:1 E5:.5 D5:.5  E5:.5 G5:.5 C6:.5 B5:.5 G5:1 E5:1 "
-           "C5:.5 E5:.5 A5:.5 G5:.5 E5:1 C5:1  D#5:1 F#5:1 B5:2")
+           "C5:.5 E5:.5 A5:.5 G5:.5 E5:1 C5:1  D#5:1 F#5:1 B5:2 "
+           "G5:1.5 E5:.5 G5:1 C6:1  A5:1.5 F#5:.5 A5:1 D6:1  B5:1.5 F#5:.5 D6:1 B5:1  G5:3 E5:1 "
+           "E5:1 G5:1 C6:1.5 B5:.5  A5:1 D6:1 C6:1 A5:1  C6:1 B5:1 A5:1 E5:1  F#5:2 D#5:2")
     _melody(s, mel, lead, 0.22, 0.3)
     beat = {"kick": "x.....x...x.....", "snare": "....x.......x..o", "hat": "x.x.x.x.x.x.x.x.",
             "ohat": "..............x."}
+    fill = {"kick": "x.....x...x.x...", "snare": "....x.....xoxoxx", "hat": "x.x.x.x.x.x.x.x."}
+    half = {"kick": "x.........x.....", "snare": "........x.......", "hat": "x...x...x...x...",
+            "shaker": "o.o.o.o.o.o.o.o."}
     s.drums(0, 7, beat, g=0.6, send=0.08)
-    s.drums(7, 8, {"kick": "x.....x...x.x...", "snare": "....x.....xoxoxx", "hat": "x.x.x.x.x.x.x.x."},
-            g=0.6, send=0.08)
+    s.drums(7, 8, fill, g=0.6, send=0.08)
+    s.drums(8, 12, half, g=0.6, send=0.1)
+    s.drums(12, 15, beat, g=0.6, send=0.08)
+    s.drums(15, 16, {"kick": "x...x...x...x...", "snare": "..x.x.x.xxxxxxxx", "hat": "x.x.x.x.x.x.x.x."},
+            g=0.6, send=0.1)
     return s.render(0.78), True
 
 
