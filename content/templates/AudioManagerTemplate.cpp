@@ -26,18 +26,26 @@ AudioSource* Positional(const char* name, Transform* parent, float minDistance) 
   return s;
 }
 
+// The player's shape is followed by the camera, so its sounds take no doppler shift: the
+// camera's lag would only make them waver.
+AudioSource* OnTheBody(const char* name, Transform* parent, float minDistance) {
+  AudioSource* s = Positional(name, parent, minDistance);
+  s->dopplerLevel = 0.0f;
+  return s;
+}
+
 void AddShapeSounds(GameObject* root) {
   GameObject* obj = GameObject::Create("ShapeSounds", root->transform());
   auto* shape = obj->AddComponent<ShapeSounds>();
   Transform* t = obj->transform();
-  shape->Engine = Positional("Engine", t, 12.0f);
-  shape->Skid = Positional("Skid", t, 12.0f);
+  shape->Engine = OnTheBody("Engine", t, 12.0f);
+  shape->Skid = OnTheBody("Skid", t, 12.0f);
   shape->Skid->clip = Sounds::Load("Sounds/tyre_skid");
-  shape->Rotor = Positional("Rotor", t, 14.0f);
+  shape->Rotor = OnTheBody("Rotor", t, 14.0f);
   shape->Rotor->clip = Sounds::Load("Sounds/rotor_loop");
-  shape->Fire = Positional("Fire", t, 12.0f);
+  shape->Fire = OnTheBody("Fire", t, 12.0f);
   shape->Fire->clip = Sounds::Load("Sounds/fire_breath");
-  shape->Shots = Positional("Shots", t, 12.0f);
+  shape->Shots = OnTheBody("Shots", t, 12.0f);
   shape->CarEngine = Sounds::Load("Sounds/engine_loop");
   shape->TruckEngine = Sounds::Load("Sounds/truck_engine_loop");
   shape->Whoosh = Sounds::Load("Sounds/transform_whoosh");

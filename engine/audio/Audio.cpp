@@ -188,19 +188,34 @@ void AudioSystem::Remove(AudioSource& s) {
   s.systemIndex_ = -1;
 }
 
+namespace {
+
+// Frame-to-frame motion, smoothed over about 0.15 s: bodies move in physics steps that do not
+// line up with frames, and a raw estimate would make the doppler shift warble. A jump faster
+// than half the speed of sound is a teleport (a respawn, a camera cut), not motion, and is
+// left out.
+void TrackVelocity(Vector3& velocity, const Vector3& from, const Vector3& to, float dt) {
+  if (dt <= 1e-6f) return;
+  const Vector3 raw = (to - from) / dt;
+  if (raw.sqrMagnitude() > 171.5f * 171.5f) return;
+  velocity = velocity + (raw - velocity) * std::min(1.0f, dt / 0.15f);
+}
+
+}  // namespace
+
 void AudioSystem::BeginFrame() {
   const double scaled = Time::deltaTime();
   const double unscaled = Time::unscaledDeltaTime();
   const bool listenerPaused = AudioListener::pause();
   // Motion over the frame that just ended; a frame of no game time keeps the last estimate.
-  const float inv = scaled > 1e-6 ? static_cast<float>(1.0 / scaled) : 0.0f;
+  const float dt = static_cast<float>(scaled);
   if (const AudioListener* l = AudioListener::active()) {
     const Vector3 p = l->transform()->position();
     if (listenerSeen_ != l) {
       listenerVelocity_ = Vector3::zero();
       listenerSeen_ = l;
-    } else if (inv > 0.0f) {
-      listenerVelocity_ = (p - listenerLast_) * inv;
+    } else {
+      TrackVelocity(listenerVelocity_, listenerLast_, p, dt);
     }
     listenerLast_ = p;
   } else {
@@ -210,7 +225,7 @@ void AudioSystem::BeginFrame() {
   for (size_t i = 0; i < playing_.size();) {
     AudioSource* s = playing_[i];
     const Vector3 p = s->transform()->position();
-    if (inv > 0.0f) s->velocity_ = (p - s->lastPosition_) * inv;
+    TrackVelocity(s->velocity_, s->lastPosition_, p, dt);
     s->lastPosition_ = p;
     bool frozen = !s->ignoreListenerPause && listenerPaused;
     if (frozen || s->Advance(s->ignoreListenerPause ? unscaled : scaled)) {

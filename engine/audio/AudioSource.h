@@ -83,7 +83,7 @@ class AudioSource : public Behaviour {
   float mixGainL_ = -1.0f;
   float mixGainR_ = -1.0f;
   Vector3 lastPosition_;
-  Vector3 velocity_;  // world units per second of game time, from frame to frame
+  Vector3 velocity_;  // world units per second of game time, smoothed over frames
   bool playing_ = false;
   bool paused_ = false;
   int systemIndex_ = -1;

@@ -169,6 +169,7 @@ void AudioManager::PlayAt(const AudioClipPtr& clip, Vector3 position, float volu
     AudioSource* v = inst->Voices[inst->nextVoice_ % inst->Voices.size()].get();
     inst->nextVoice_ = (inst->nextVoice_ + 1) % inst->Voices.size();
     if (!v) continue;
+    v->Stop();  // a voice moved while playing would read the move as motion (doppler)
     v->transform()->position(position);
     v->clip = clip;
     v->volume = std::clamp(volume, 0.0f, 1.0f);

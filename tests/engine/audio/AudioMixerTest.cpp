@@ -158,8 +158,8 @@ TEST_F(AudioMixerTest, DopplerRaisesThePitchOfWhatClosesInAndLowersWhatLeaves) {
       {"moving across the line", {0.1f * c, 0, 0}, {}, 1, 1},
       {"half the effect", {0, 0, -0.1f * c}, {}, 0.5f, 1 + 0.5f * (1 / 0.9f - 1)},
       {"switched off", {0, 0, -0.1f * c}, {}, 0, 1},
-      // Faster than sound (a teleport read as motion) is held to an octave.
-      {"a jump across the city", {0, 0, -5000}, {}, 1, 2},
+      // Anything near the speed of sound is held to an octave.
+      {"faster than sound", {0, 0, -0.9f * c}, {}, 1, 2},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -169,7 +169,8 @@ TEST_F(AudioMixerTest, DopplerRaisesThePitchOfWhatClosesInAndLowersWhatLeaves) {
   }
 }
 
-// A source's own motion from frame to frame is what the doppler shift hears.
+// A source's own motion from frame to frame is what the doppler shift hears; a jump (a
+// respawn) is not motion.
 TEST_F(AudioMixerTest, APassingSourceSoundsHigherComingThanGoing) {
   GameObject::Create("ears")->AddComponent<AudioListener>();
   // One cycle per 100 samples; the mix counts zero crossings to read the pitch.
@@ -182,21 +183,32 @@ TEST_F(AudioMixerTest, APassingSourceSoundsHigherComingThanGoing) {
   car->loop = true;
   car->Play();
   auto crossings = [] {
-    std::vector<float> out(2 * 1000);
-    AudioMixer::Mix(out.data(), 1000, 2, 10000);
+    std::vector<float> out(2 * 2000);
+    AudioMixer::Mix(out.data(), 2000, 2, 10000);
     int n = 0;
     for (size_t i = 2; i < out.size(); i += 2) n += (out[i - 2] < 0) != (out[i] < 0);
     return n;
   };
+  // 1 m per 0.02 s frame: 50 m/s.
+  auto drive = [&](float step, int frames) {
+    for (int f = 0; f < frames; ++f) {
+      car->transform()->position(car->transform()->position() + Vector3(0, 0, step));
+      Frames(1);
+    }
+  };
   const int still = crossings();
-  car->transform()->position(Vector3(0, 0, 59));  // 1 m in 0.02 s: 50 m/s toward the listener
-  Frames(1);
+  drive(-1, 15);
   const int coming = crossings();
-  car->transform()->position(Vector3(0, 0, 60));
-  Frames(1);
+  drive(1, 15);
   const int going = crossings();
-  EXPECT_GT(coming, still + 1);
-  EXPECT_LT(going, still - 1);
+  EXPECT_GT(coming, still + 2);
+  EXPECT_LT(going, still - 2);
+
+  drive(0, 60);
+  const int settled = crossings();
+  car->transform()->position(Vector3(0, 0, 10));  // 50 m in one frame
+  Frames(1);
+  EXPECT_EQ(crossings(), settled) << "a teleport leaves the pitch alone";
 }
 
 TEST_F(AudioMixerTest, GroupsScaleTheirSourcesAtOnceAndChildrenFollowParents) {
