@@ -46,6 +46,8 @@ void AddShapeSounds(GameObject* root) {
   shape->Fire = OnTheBody("Fire", t, 12.0f);
   shape->Fire->clip = Sounds::Load("Sounds/fire_breath");
   shape->Shots = OnTheBody("Shots", t, 12.0f);
+  shape->Steps = OnTheBody("Steps", t, 12.0f);
+  shape->Calls = OnTheBody("Calls", t, 12.0f);
   shape->CarEngine = Sounds::Load("Sounds/engine_loop");
   shape->TruckEngine = Sounds::Load("Sounds/truck_engine_loop");
   shape->Whoosh = Sounds::Load("Sounds/transform_whoosh");

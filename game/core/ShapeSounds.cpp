@@ -32,6 +32,8 @@ void ShapeSounds::Reflect(Reflector<ShapeSounds>& r) {
       .Field("Rotor", &S::Rotor)
       .Field("Fire", &S::Fire)
       .Field("Shots", &S::Shots)
+      .Field("Steps", &S::Steps)
+      .Field("Calls", &S::Calls)
       .Field("CarEngine", &S::CarEngine)
       .Field("TruckEngine", &S::TruckEngine)
       .Field("Whoosh", &S::Whoosh)
@@ -71,11 +73,14 @@ void ShapeSounds::Loop(AudioSource* s, const AudioClipPtr& clip, bool on, float 
   }
 }
 
-void ShapeSounds::Shot(const AudioClipPtr& clip, float volume, float pitch) {
-  AudioSource* s = Shots.get();
+void ShapeSounds::Shot(AudioSource* s, const AudioClipPtr& clip, float volume, float pitch) {
   if (!s || !clip || !s->isActiveAndEnabled()) return;
   s->pitch = pitch;
   s->PlayOneShot(clip, volume);
+}
+
+std::array<AudioSource*, 7> ShapeSounds::Sources() const {
+  return {Engine.get(), Skid.get(), Rotor.get(), Fire.get(), Shots.get(), Steps.get(), Calls.get()};
 }
 
 void ShapeSounds::StopAll() {
@@ -89,7 +94,7 @@ void ShapeSounds::OnDisable() {
   Behaviour::OnDisable();
 }
 
-void ShapeSounds::Steps(Player& body, bool dino, float dt) {
+void ShapeSounds::Footsteps(Player& body, bool dino, float dt) {
   const auto* walker = body.GetComponent<ThirdPersonController>();
   const Rigidbody* rb = body.GetComponent<Rigidbody>();
   Vector3 v = walker ? walker->velocity() : (rb ? rb->velocity() : Vector3::zero());
@@ -106,10 +111,10 @@ void ShapeSounds::Steps(Player& body, bool dino, float dt) {
   stride_ = std::fmod(stride_, stride);
   const float pitch = 0.94f + 0.03f * static_cast<float>(step_ % 4);
   if (dino)
-    Shot(DinoStep, 0.9f, pitch);
+    Shot(Steps.get(), DinoStep, 0.9f, pitch);
   else
-    Shot(step_ % 2 ? RobotStep2 : RobotStep1, std::clamp(0.45f + speed / 14.0f, 0.45f, 0.8f),
-         pitch);
+    Shot(Steps.get(), step_ % 2 ? RobotStep2 : RobotStep1,
+         std::clamp(0.45f + speed / 14.0f, 0.45f, 0.8f), pitch);
   ++step_;
 }
 
@@ -132,7 +137,7 @@ void ShapeSounds::Weapons(Player& body) {
   for (size_t i = 0; i < launchers.size(); ++i) {
     const int shots = launchers[i] ? launchers[i]->shotCount() : -1;
     if (shots_[i] >= 0 && shots > shots_[i])
-      Shot(dino ? Spit : Gun, dino ? 0.7f : 0.55f, pitch * (i % 2 ? 1.05f : 1.0f));
+      Shot(Shots.get(), dino ? Spit : Gun, dino ? 0.7f : 0.55f, pitch);
     shots_[i] = shots;
   }
 }
@@ -142,7 +147,7 @@ void ShapeSounds::LaserBeam(Player& body, float dt) {
   const Laser* laser = robot ? robot->laser.get() : nullptr;
   if (!laser) return;
   const bool beam = laser->laser && laser->laser->enabled();
-  if (laserWasEmpty_ && !laser->empty()) Shot(LaserCharge, 0.5f);
+  if (laserWasEmpty_ && !laser->empty()) Shot(Calls.get(), LaserCharge, 0.5f);
   laserWasEmpty_ = laser->empty();
   if (!beam) {
     laserZap_ = 0.0f;
@@ -150,7 +155,7 @@ void ShapeSounds::LaserBeam(Player& body, float dt) {
   }
   laserZap_ -= dt;
   if (laserZap_ <= 0.0f) {
-    Shot(LaserFire, 0.6f, 0.97f + 0.03f * static_cast<float>(step_++ % 3));
+    Shot(Shots.get(), LaserFire, 0.6f);
     laserZap_ = 0.35f;
   }
 }
@@ -158,7 +163,7 @@ void ShapeSounds::LaserBeam(Player& body, float dt) {
 void ShapeSounds::Dino(Player& body) {
   auto* dino = dynamic_cast<PlayerDino*>(&body);
   const bool breathing = dino && dino->fire && !dino->fire->gameObject()->destroyPending();
-  if (breathing && !breathing_) Shot(Roar, 0.8f, 1.05f);
+  if (breathing && !breathing_) Shot(Calls.get(), Roar, 0.8f, 1.05f);
   breathing_ = breathing;
   Loop(Fire.get(), breathing ? (Fire ? Fire->clip : nullptr) : nullptr, breathing, 0.8f, 1.0f);
 }
@@ -169,7 +174,7 @@ void ShapeSounds::LateUpdate() {
   const bool frozen = Time::timeScale() <= 0.0f;
   if (frozen != paused_) {
     paused_ = frozen;
-    for (AudioSource* s : {Engine.get(), Skid.get(), Rotor.get(), Fire.get(), Shots.get()})
+    for (AudioSource* s : Sources())
       if (s) frozen ? s->Pause() : s->UnPause();
   }
   if (frozen) return;
@@ -182,14 +187,14 @@ void ShapeSounds::LateUpdate() {
     if (const VirtualCamera* cam = m->TransformationCam.get())
       closeUp = cam->gameObject()->activeInHierarchy();
   if (closeUp && !closeUp_) {
-    Shot(Whoosh, 0.8f);
+    Shot(Calls.get(), Whoosh, 0.8f);
     whooshAt_ = now;
   }
   closeUp_ = closeUp;
   Player* body = PlayerController::active();
   if (body != last_.get()) {
-    if (last_ && body && now - whooshAt_ > 1.5) Shot(Whoosh, 0.8f);
-    if (body && body->shape() == ShapeID::Dino && last_) Shot(Roar, 0.7f);
+    if (last_ && body && now - whooshAt_ > 1.5) Shot(Calls.get(), Whoosh, 0.8f);
+    if (body && body->shape() == ShapeID::Dino && last_) Shot(Calls.get(), Roar, 0.7f);
     last_ = body;
     stride_ = 0.0f;
     skid_ = 0.0f;
@@ -201,7 +206,7 @@ void ShapeSounds::LateUpdate() {
     return;
   }
   const Vector3 at = body->transform()->position();
-  for (AudioSource* s : {Engine.get(), Skid.get(), Rotor.get(), Fire.get(), Shots.get()})
+  for (AudioSource* s : Sources())
     if (s) s->transform()->position(at);
 
   const float dt = Time::deltaTime();
@@ -234,7 +239,8 @@ void ShapeSounds::LateUpdate() {
   } else {
     Loop(Rotor.get(), nullptr, false, 0, 1);
   }
-  if (shape == ShapeID::Robot || shape == ShapeID::Dino) Steps(*body, shape == ShapeID::Dino, dt);
+  if (shape == ShapeID::Robot || shape == ShapeID::Dino)
+    Footsteps(*body, shape == ShapeID::Dino, dt);
   Weapons(*body);
   LaserBeam(*body, dt);
   Dino(*body);

@@ -6,6 +6,7 @@
 // dinosaur's roar and fire-breath, every shot of the shape's weapons, the robot's laser (a
 // charge when it is ready again, zaps while the beam is on), and the transformation whoosh
 // when a change of shape begins. It only reads the shapes' state, so the shapes know nothing of it.
+#include <array>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -19,8 +20,10 @@ class Player;
 class ShapeSounds : public Behaviour {
   SC_OBJECT(ShapeSounds, Behaviour)
 
-  // Looping sources (spatial, on the body) and one for the shots, steps and calls.
-  Ref<AudioSource> Engine, Skid, Rotor, Fire, Shots;
+  // Looping sources (spatial, on the body), and one-shot sources for the weapons, the feet and
+  // the calls (roar, whoosh, laser charge): each plays at its own pitch, so a footstep's pitch
+  // never bends a roar still sounding.
+  Ref<AudioSource> Engine, Skid, Rotor, Fire, Shots, Steps, Calls;
   // Gun: the shots of the robot, car, truck and flyer (pitched by shape); Spit: the dinosaur's.
   AudioClipPtr CarEngine, TruckEngine, Whoosh, Roar, Gun, Spit, LaserCharge, LaserFire, DinoStep;
   // Alternate feet.
@@ -41,8 +44,9 @@ class ShapeSounds : public Behaviour {
 
  private:
   void Loop(AudioSource* s, const AudioClipPtr& clip, bool on, float volume, float pitch);
-  void Shot(const AudioClipPtr& clip, float volume, float pitch = 1.0f);
-  void Steps(Player& body, bool dino, float dt);
+  void Shot(AudioSource* on, const AudioClipPtr& clip, float volume, float pitch = 1.0f);
+  std::array<AudioSource*, 7> Sources() const;
+  void Footsteps(Player& body, bool dino, float dt);
   void Weapons(Player& body);
   void LaserBeam(Player& body, float dt);
   void Dino(Player& body);
