@@ -54,6 +54,7 @@ void AddShapeSounds(GameObject* root) {
   shape->Roar = Sounds::Load("Sounds/dino_roar");
   shape->Gun = Sounds::Load("Sounds/arm_gun");
   shape->Spit = Sounds::Load("Sounds/fireball");
+  shape->Nitro = Sounds::Load("Sounds/nitro");
   shape->LaserCharge = Sounds::Load("Sounds/laser_charge");
   shape->LaserFire = Sounds::Load("Sounds/laser_fire");
   shape->DinoStep = Sounds::Load("Sounds/step_dino");

@@ -40,6 +40,7 @@ void ShapeSounds::Reflect(Reflector<ShapeSounds>& r) {
       .Field("Roar", &S::Roar)
       .Field("Gun", &S::Gun)
       .Field("Spit", &S::Spit)
+      .Field("Nitro", &S::Nitro)
       .Field("LaserCharge", &S::LaserCharge)
       .Field("LaserFire", &S::LaserFire)
       .Field("DinoStep", &S::DinoStep)
@@ -199,6 +200,8 @@ void ShapeSounds::LateUpdate() {
     stride_ = 0.0f;
     skid_ = 0.0f;
     shots_.clear();
+    baseTorque_ = 0.0f;
+    boost_ = false;
     laserWasEmpty_ = true;
   }
   if (!body || !body->isActiveAndEnabled()) {
@@ -215,6 +218,12 @@ void ShapeSounds::LateUpdate() {
   const VehicleController* vc = car ? car->car.get() : nullptr;
   if (vc) {
     const float kmh = vc->speed();
+    // The boost doubles the engine's torque (and lights the exhaust flames, where a car has
+    // them); the torque is what every car has.
+    if (!(baseTorque_ > 0.0f)) baseTorque_ = vc->maxEngineTorque;
+    const bool boost = vc->maxEngineTorque > 1.5f * baseTorque_;
+    if (boost && !boost_) Shot(Calls.get(), Nitro, 0.8f);
+    boost_ = boost;
     const float drive = std::clamp(std::fabs(kmh) / 80.0f, 0.0f, 1.0f);
     Loop(Engine.get(), shape == ShapeID::Truck ? TruckEngine : CarEngine, true,
          0.32f + 0.3f * drive,

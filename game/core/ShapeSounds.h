@@ -1,11 +1,12 @@
 #pragma once
 // The sounds of the player's shape, kept beside the sound manager and placed on the body in use
 // every frame: the engine of the car and truck (pitch and volume follow the speed) with tyre
-// skid when the body slides sideways, the flyer's rotor (pitch follows the engine force),
-// footsteps of the robot and the dinosaur from the distance walked on the ground, the
-// dinosaur's roar and fire-breath, every shot of the shape's weapons, the robot's laser (a
-// charge when it is ready again, zaps while the beam is on), and the transformation whoosh
-// when a change of shape begins. It only reads the shapes' state, so the shapes know nothing of it.
+// skid when the body slides sideways and a roar when the boost lights, the flyer's rotor (pitch
+// follows the engine force), footsteps of the robot and the dinosaur from the distance walked
+// on the ground, the dinosaur's roar and fire-breath, every shot of the shape's weapons, the
+// robot's laser (a charge when it is ready again, zaps while the beam is on), and the
+// transformation whoosh when a change of shape begins. It only reads the shapes' state, so the
+// shapes know nothing of it.
 #include <array>
 #include <vector>
 
@@ -26,6 +27,8 @@ class ShapeSounds : public Behaviour {
   Ref<AudioSource> Engine, Skid, Rotor, Fire, Shots, Steps, Calls;
   // Gun: the shots of the robot, car, truck and flyer (pitched by shape); Spit: the dinosaur's.
   AudioClipPtr CarEngine, TruckEngine, Whoosh, Roar, Gun, Spit, LaserCharge, LaserFire, DinoStep;
+  // The car's and truck's boost.
+  AudioClipPtr Nitro;
   // Alternate feet.
   AudioClipPtr RobotStep1, RobotStep2;
   // Metres walked per footstep.
@@ -61,8 +64,11 @@ class ShapeSounds : public Behaviour {
   bool breathing_ = false;
   std::vector<int> shots_;  // per launcher of the body's weapons, as last seen
   bool paused_ = false;
-  bool closeUp_ = false;   // the transformation camera was on last frame
-  double whooshAt_ = -10;  // game time of the last whoosh
+  bool closeUp_ = false;
+  bool boost_ = false;
+  float baseTorque_ = 0.0f;  // the car's torque when it came into use, without the boost     // the
+                             // transformation camera was on last frame
+  double whooshAt_ = -10;    // game time of the last whoosh
 };
 
 }  // namespace sc

@@ -26,7 +26,7 @@ TEST(GameSoundsTest, EveryCommittedSoundLoadsAndLoopsCleanly) {
       "dino_roar",    "fire_breath",       "fireball",   "step_robot_1", "step_robot_2",
       "step_dino",    "transform_whoosh",  "ui_click",   "ui_confirm",   "ui_back",
       "coin",         "reward_jingle",     "music_menu", "music_city",   "music_race",
-      "music_desert", "music_boss",        "car_horn"};
+      "music_desert", "music_boss",        "car_horn",   "nitro"};
   std::set<std::string> found;
   for (const auto& entry : std::filesystem::directory_iterator(Sounds::folder())) {
     if (entry.path().extension() != ".wav") continue;

@@ -1,6 +1,6 @@
-// The sounds of the shapes scene: the player's car engine climbs with its speed, every loop
-// holds still under a paused game, the dinosaur roars into its fire-breath, and a car of the
-// city hums until it is struck.
+// The sounds of the shapes scene: the player's car engine climbs with its speed and its boost
+// roars, every loop holds still under a paused game, the dinosaur roars into its fire-breath,
+// and a car of the city hums until it is struck.
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
@@ -15,6 +15,7 @@
 #include "engine/packages/vehicles/VehicleController.h"
 #include "game/core/ShapeSounds.h"
 #include "game/core/VehicleSound.h"
+#include "game/shapes/PlayerCar.h"
 #include "game/shapes/PlayerController.h"
 #include "game/shapes/PlayerDino.h"
 #include "tests/support/EngineFixture.h"
@@ -123,6 +124,18 @@ TEST_F(ShapeSoundsTest, TheDinosaurRoarsIntoItsFireBreath) {
   dino->FireEvent(0);
   Frames(2, 1.0 / 60);
   EXPECT_FALSE(fire->isPlaying());
+}
+
+TEST_F(ShapeSoundsTest, TheBoostRoarsEachTimeItLights) {
+  BecomeCar();
+  auto* car = dynamic_cast<PlayerCar*>(PlayerController::active());
+  ASSERT_NE(car, nullptr);
+  Audio::headless().Clear();
+  for (bool on : {true, true, false, true}) {
+    car->UseNitro(on);
+    Frames(2, 1.0 / 60);
+  }
+  EXPECT_EQ(Audio::headless().CountOf("nitro"), 2);
 }
 
 }  // namespace

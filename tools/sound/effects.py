@@ -84,6 +84,24 @@ def car_horn():
     return normalize(fade(x, 0, 0.05), 0.6), False
 
 
+def nitro():
+    """The boost lighting up: a jet's roar rising through a sweep, over a low thump."""
+    r = rng(25)
+    secs = 1.3
+    n = n_samples(secs)
+    cut = shape([(0, 400.0), (0.25, 2800.0), (secs, 1200.0)], n)
+    jet = svf(noise(0, r, n), cut, q=1.1)
+    jet = mul(jet, shape([(0, 0), (0.06, 1.0), (0.5, 0.7), (secs, 0.0)], n))
+    rumble = lowpass(lowpass(noise(0, r, n), 180.0), 180.0)
+    rumble = mul(rumble, shape([(0, 0), (0.05, 1.0), (secs, 0.0)], n))
+    thump_n = n_samples(0.3)
+    thump = mul(osc("sine", sweep(120.0, 50.0, 0.3), n=thump_n), decay(thump_n, 0.07))
+    x = mix((jet, 1.0), (rumble, 3.0), (thump, 0.8))
+    x = softclip(x, 1.5)
+    x = reverb(x, room=0.75, damp=0.35, wet=0.25, tail=0.4)
+    return normalize(fade(x, 0, 0.1), 0.75), False
+
+
 def rotor_loop():
     """Blade slap twelve times a second over a turbine whine; 2 s, a whole number of slaps."""
     r = rng(31)
@@ -420,6 +438,7 @@ EFFECTS = {
     "truck_engine_loop": truck_engine_loop,
     "tyre_skid": tyre_skid,
     "car_horn": car_horn,
+    "nitro": nitro,
     "rotor_loop": rotor_loop,
     "impact_light": impact_light,
     "impact_heavy": impact_heavy,
