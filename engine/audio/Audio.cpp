@@ -80,6 +80,7 @@ float AudioMixerGroup::effectiveVolume() const {
 
 const std::shared_ptr<AudioMixerGroup>& AudioMixerGroup::fallback() { return FallbackGroup(); }
 void AudioMixerGroup::fallback(std::shared_ptr<AudioMixerGroup> group) {
+  detail::AudioSystem::Get();  // registered, so that an engine reset clears the choice
   FallbackGroup() = std::move(group);
 }
 
