@@ -24,4 +24,10 @@ AudioClipPtr ButtonClickClip();
 // car's speed (VehicleSound). `big`: the lower engine of a truck.
 void AddVehicleSounds(GameObject* car, bool big = false);
 
+// The kinds of body AddBodySounds knows.
+enum class BodyKind { Robot, Dino, Flyer };
+// Gives a body that is not the player's its sounds, on a child: footsteps for a robot or a
+// dinosaur, a rotor that runs while the flyer is shown, and the shots of its weapons.
+void AddBodySounds(GameObject* body, BodyKind kind);
+
 }  // namespace sc::content

@@ -154,6 +154,7 @@ GameObject* DinoBody(const char* name, Color skin, Transform* parent) {
   go->AddComponent<AIDino>()->myBody = body;
   auto* dino = go->AddComponent<EnemyDino>();
   dino->Reset();
+  AddBodySounds(go, BodyKind::Dino);
   return go;
 }
 
@@ -174,6 +175,7 @@ GameObject* FlyBody(const char* name, Color paint, Transform* parent) {
   fly->speed = 0.8f;
   fly->myBody = body;
   go->AddComponent<EnemyFly>()->Reset();
+  AddBodySounds(go, BodyKind::Flyer);
   return go;
 }
 
@@ -196,6 +198,7 @@ GameObject* RobotBody(const char* name, Color paint, Transform* parent) {
   auto* item = go->AddComponent<AIHumanoid>();
   item->myBody = torso;
   go->AddComponent<EnemyRobot>()->Reset();
+  AddBodySounds(go, BodyKind::Robot);
   return go;
 }
 

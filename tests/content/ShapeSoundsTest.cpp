@@ -1,6 +1,6 @@
 // The sounds of the shapes scene: the player's car engine climbs with its speed and its boost
 // roars, every loop holds still under a paused game, the dinosaur roars into its fire-breath,
-// and a car of the city hums until it is struck.
+// a car of the city hums until it is struck, and other bodies step and shoot aloud.
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
@@ -13,6 +13,8 @@
 #include "engine/input/Input.h"
 #include "engine/packages/Prefabs.h"
 #include "engine/packages/vehicles/VehicleController.h"
+#include "engine/packages/weapons/WeaponController.h"
+#include "engine/packages/weapons/WeaponLauncher.h"
 #include "game/core/ShapeSounds.h"
 #include "game/core/VehicleSound.h"
 #include "game/shapes/PlayerCar.h"
@@ -136,6 +138,31 @@ TEST_F(ShapeSoundsTest, TheBoostRoarsEachTimeItLights) {
     Frames(2, 1.0 / 60);
   }
   EXPECT_EQ(Audio::headless().CountOf("nitro"), 2);
+}
+
+// Bodies that are not the player's: a robot walking five strides is heard five times (a jump to
+// a new place is none), and each shot of its gun once.
+TEST_F(ShapeSoundsTest, OtherBodiesStepAndShootAloud) {
+  GameObject* robot = GameObject::Create("EnemyRobot");
+  auto* gun = GameObject::Create("Gun", robot->transform())->AddComponent<WeaponLauncher>();
+  gun->fireRate = 0.1f;
+  robot->AddComponent<WeaponController>();
+  content::AddBodySounds(robot, content::BodyKind::Robot);
+  Frames(2, 1.0 / 60);
+  Audio::headless().Clear();
+  for (int f = 0; f < 150; ++f) {  // 1.5 m per 0.3 s: 7.5 m in all
+    robot->transform()->position(robot->transform()->position() + Vector3(0, 0, 0.05f));
+    Frames(1, 1.0 / 60);
+  }
+  EXPECT_EQ(Audio::headless().CountOf("step_robot_2"), 5);
+  robot->transform()->position(Vector3(300, 0, 0));
+  Frames(2, 1.0 / 60);
+  EXPECT_EQ(Audio::headless().CountOf("step_robot_2"), 5);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(gun->Shoot());
+    Frames(12, 1.0 / 60);
+  }
+  EXPECT_EQ(Audio::headless().CountOf("arm_gun"), 3);
 }
 
 }  // namespace
