@@ -32,9 +32,20 @@ def main():
     names = [n for n in ALL if not only or n in only]
     # Longest first keeps the four workers busy to the end.
     names.sort(key=lambda n: (not n.startswith("music_"), n))
-    with Pool(min(4, os.cpu_count() or 1)) as pool:
-        for name, n in pool.imap_unordered(_make, [(n, folder) for n in names]):
-            print(f"{name}.wav  {n / 22050.0:.2f} s")
+    jobs = [(n, folder) for n in names]
+    try:
+        pool = Pool(min(4, os.cpu_count() or 1))
+    except OSError:  # no process pool here (no shared memory): one after another
+        pool = None
+    if pool is None:
+        done = map(_make, jobs)
+    else:
+        done = pool.imap_unordered(_make, jobs)
+    for name, n in done:
+        print(f"{name}.wav  {n / 22050.0:.2f} s")
+    if pool is not None:
+        pool.close()
+        pool.join()
 
 
 if __name__ == "__main__":
