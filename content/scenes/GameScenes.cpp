@@ -104,7 +104,7 @@ void BuildGameplay(Scene&) {
 
 void BuildRace(Scene&) {
   AddCamera(true);
-  auto* menu = AddMenu<RaceMenu>(GameMusic());
+  auto* menu = AddMenu<RaceMenu>(RaceMusic());
   BuildPlayScreens(menu, CanvasOf(menu));
   GameObject::Create("GameManager")->AddComponent<GameManager>();
 }
@@ -116,7 +116,7 @@ void BuildDesert(Scene&) {
   // The city stands on the horizon, well over a kilometre up the road.
   camera->GetComponent<Camera>()->farClipPlane = 2600.f;
   camera->AddComponent<CameraShake>();
-  auto* menu = AddMenu<InGame>(GameMusic());
+  auto* menu = AddMenu<InGame>(DesertMusic());
   const DesertScreen screen = BuildDesertScreen(CanvasOf(menu));
   const desert::DesertInfo world = desert::BuildDesertWorld(nullptr);
   desert::BuildOpening(world, screen);

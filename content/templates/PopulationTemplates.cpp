@@ -1,5 +1,6 @@
 #include "content/templates/PopulationTemplates.h"
 
+#include "content/audio/GameSounds.h"
 #include "content/demo/DemoParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -94,6 +95,7 @@ AIVehicle* OutfitCar(VehicleController* vc, Color paint, float scale) {
   ai->myBody = body;
   auto* control = go->AddComponent<VehicleControl>();
   control->Wire();
+  AddVehicleSounds(go, scale > 1.f);
   return ai;
 }
 
@@ -152,6 +154,7 @@ GameObject* DinoBody(const char* name, Color skin, Transform* parent) {
   go->AddComponent<AIDino>()->myBody = body;
   auto* dino = go->AddComponent<EnemyDino>();
   dino->Reset();
+  AddBodySounds(go, BodyKind::Dino);
   return go;
 }
 
@@ -172,6 +175,7 @@ GameObject* FlyBody(const char* name, Color paint, Transform* parent) {
   fly->speed = 0.8f;
   fly->myBody = body;
   go->AddComponent<EnemyFly>()->Reset();
+  AddBodySounds(go, BodyKind::Flyer);
   return go;
 }
 
@@ -194,6 +198,7 @@ GameObject* RobotBody(const char* name, Color paint, Transform* parent) {
   auto* item = go->AddComponent<AIHumanoid>();
   item->myBody = torso;
   go->AddComponent<EnemyRobot>()->Reset();
+  AddBodySounds(go, BodyKind::Robot);
   return go;
 }
 

@@ -1,9 +1,11 @@
 // AudioClip, the backends, AudioListener and the playback pass.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/detail/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -40,6 +42,46 @@ float AudioClip::GetSample(int index) const {
   if (index < 0 || index >= sampleCount_) return 0.0f;
   if (generator_) return generator_(index, frequency_);
   return data_.empty() ? 0.0f : data_[static_cast<size_t>(index)];
+}
+
+// ---- AudioMixerGroup ----
+
+namespace {
+std::shared_ptr<AudioMixerGroup>& FallbackGroup() {
+  static auto* group = new std::shared_ptr<AudioMixerGroup>();
+  return *group;
+}
+}  // namespace
+
+std::shared_ptr<AudioMixerGroup> AudioMixerGroup::Create(std::string name,
+                                                         std::shared_ptr<AudioMixerGroup> parent) {
+  std::shared_ptr<AudioMixerGroup> g(new AudioMixerGroup());
+  g->name_ = std::move(name);
+  g->parent_ = std::move(parent);
+  return g;
+}
+
+void AudioMixerGroup::volume(float value) {
+  if (std::isnan(value)) {
+    Log::Warning("AudioMixerGroup '" + name_ + "': volume is not a number; kept");
+    return;
+  }
+  volume_ = std::clamp(value, 0.0f, 1.0f);
+}
+
+float AudioMixerGroup::effectiveVolume() const {
+  float v = 1.0f;
+  for (const AudioMixerGroup* g = this; g; g = g->parent_.get()) {
+    if (g->mute_) return 0.0f;
+    v *= g->volume_;
+  }
+  return v;
+}
+
+const std::shared_ptr<AudioMixerGroup>& AudioMixerGroup::fallback() { return FallbackGroup(); }
+void AudioMixerGroup::fallback(std::shared_ptr<AudioMixerGroup> group) {
+  detail::AudioSystem::Get();  // registered, so that an engine reset clears the choice
+  FallbackGroup() = std::move(group);
 }
 
 // ---- backends ----
@@ -133,6 +175,9 @@ void AudioSystem::Add(AudioSource& s) {
   if (s.systemIndex_ >= 0) return;
   s.systemIndex_ = static_cast<int>(playing_.size());
   playing_.push_back(&s);
+  s.lastPosition_ = s.transform()->position();
+  s.velocity_ = Vector3::zero();
+  s.mixGainL_ = s.mixGainR_ = -1.0f;
 }
 
 void AudioSystem::Remove(AudioSource& s) {
@@ -144,12 +189,45 @@ void AudioSystem::Remove(AudioSource& s) {
   s.systemIndex_ = -1;
 }
 
+namespace {
+
+// Frame-to-frame motion, smoothed over about 0.15 s: bodies move in physics steps that do not
+// line up with frames, and a raw estimate would make the doppler shift warble. A jump faster
+// than half the speed of sound is a teleport (a respawn, a camera cut), not motion, and is
+// left out.
+void TrackVelocity(Vector3& velocity, const Vector3& from, const Vector3& to, float dt) {
+  if (dt <= 1e-6f) return;
+  const Vector3 raw = (to - from) / dt;
+  if (raw.sqrMagnitude() > 171.5f * 171.5f) return;
+  velocity = velocity + (raw - velocity) * std::min(1.0f, dt / 0.15f);
+}
+
+}  // namespace
+
 void AudioSystem::BeginFrame() {
   const double scaled = Time::deltaTime();
   const double unscaled = Time::unscaledDeltaTime();
   const bool listenerPaused = AudioListener::pause();
+  // Motion over the frame that just ended; a frame of no game time keeps the last estimate.
+  const float dt = static_cast<float>(scaled);
+  if (const AudioListener* l = AudioListener::active()) {
+    const Vector3 p = l->transform()->position();
+    if (listenerSeen_ != l) {
+      listenerVelocity_ = Vector3::zero();
+      listenerSeen_ = l;
+    } else {
+      TrackVelocity(listenerVelocity_, listenerLast_, p, dt);
+    }
+    listenerLast_ = p;
+  } else {
+    listenerSeen_ = nullptr;
+    listenerVelocity_ = Vector3::zero();
+  }
   for (size_t i = 0; i < playing_.size();) {
     AudioSource* s = playing_[i];
+    const Vector3 p = s->transform()->position();
+    TrackVelocity(s->velocity_, s->lastPosition_, p, dt);
+    s->lastPosition_ = p;
     bool frozen = !s->ignoreListenerPause && listenerPaused;
     if (frozen || s->Advance(s->ignoreListenerPause ? unscaled : scaled)) {
       ++i;
@@ -157,6 +235,13 @@ void AudioSystem::BeginFrame() {
       Remove(*s);  // swaps another source into slot i
     }
   }
+}
+
+void AudioSystem::OnEngineReset() {
+  limiterGain = 1.0f;
+  listenerSeen_ = nullptr;
+  listenerVelocity_ = Vector3::zero();
+  AudioMixerGroup::fallback(nullptr);
 }
 
 }  // namespace detail

@@ -22,6 +22,8 @@ void AudioSource::Reflect(Reflector<AudioSource>& r) {
       .Field("minDistance", &A::minDistance)
       .Field("maxDistance", &A::maxDistance)
       .Field("ignoreListenerPause", &A::ignoreListenerPause)
+      .Field("outputAudioMixerGroup", &A::outputAudioMixerGroup)
+      .Field("dopplerLevel", &A::dopplerLevel)
       .Method("Play", &A::Play)
       .Method("Stop", &A::Stop)
       .Method("Pause", &A::Pause)

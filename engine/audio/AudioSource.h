@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
 #include "engine/core/Behaviour.h"
+#include "engine/math/Vector3.h"
 
 namespace sc {
 
@@ -29,9 +31,16 @@ class AudioSource : public Behaviour {
   bool mute = false;
   // 0: heard at full volume everywhere; 1: attenuated and panned by the listener's position.
   float spatialBlend = 0.0f;
+  // Full volume up to minDistance, then minDistance / distance, fading to silence over the
+  // last tenth before maxDistance.
   float minDistance = 1.0f;
   float maxDistance = 500.0f;
   bool ignoreListenerPause = false;
+  // The mixer group it plays through; null: AudioMixerGroup::fallback().
+  AudioMixerGroupPtr outputAudioMixerGroup;
+  // How much the pitch follows the source's and listener's motion (0: not at all, 1: as sound
+  // in air), weighted by spatialBlend.
+  float dopplerLevel = 1.0f;
 
   static void Reflect(Reflector<AudioSource>& r);
 
@@ -69,6 +78,12 @@ class AudioSource : public Behaviour {
   std::vector<Shot> shots_;
   double time_ = 0.0;
   double mixCursor_ = 0.0;  // samples into playingClip_, for the mixer
+  // The gains the last mix ended on (negative: not mixed yet), so that a moving source or a
+  // volume change ramps over a buffer instead of stepping.
+  float mixGainL_ = -1.0f;
+  float mixGainR_ = -1.0f;
+  Vector3 lastPosition_;
+  Vector3 velocity_;  // world units per second of game time, smoothed over frames
   bool playing_ = false;
   bool paused_ = false;
   int systemIndex_ = -1;

@@ -3,7 +3,9 @@
 namespace sc {
 
 void Button::OnPointerClick(const PointerEvent&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  if (pressed) pressed(*this);
+  onClick.Invoke();
 }
 
 }  // namespace sc

@@ -15,6 +15,7 @@
 #include "game/combat/Destructible.h"
 #include "game/combat/Effects.h"
 #include "game/combat/StrikeReceiver.h"
+#include "game/core/AudioManager.h"
 #include "game/modes/Mode.h"
 #include "game/population/AIItem.h"
 #include "game/shapes/Player.h"
@@ -113,6 +114,8 @@ void DamageManager::Die() {
     const Transform* t = transform();
     EffectPool::Inst().Spawn(effect, t->position(), t->rotation());
   }
+  if (Effect || GetComponent<Destructible>())
+    AudioManager::PlayAt("Sounds/explosion", transform()->position());
   Report();
 }
 

@@ -8,6 +8,7 @@
 #include "game/combat/CameraShake.h"
 #include "game/combat/DamageManager.h"
 #include "game/combat/Destructible.h"
+#include "game/core/AudioManager.h"
 #include "game/shapes/Player.h"
 
 namespace sc {
@@ -64,6 +65,7 @@ void Effects::OnCollisionEnter(const Collision& collision) {
     }
   }
   Spark(collision);
+  AudioManager::Impact(collision);
   if (!shake) {
     CameraShake::Shake(0.2f);
     shake = true;

@@ -10,6 +10,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "game/core/AudioManager.h"
 #include "game/core/EffectTemplates.h"
 #include "game/core/MainThreadQueue.h"
 #include "game/core/SavedKeys.h"
@@ -67,6 +68,7 @@ Core* Core::Inst() {
 
 int Core::Coins() { return Store().GetInt(SavedKeys::CoinsEarned, SavedKeys::kCoinsDefault); }
 void Core::Coins(int value) {
+  if (value > Coins()) AudioManager::Earned(false);
   Store().SetInt(SavedKeys::CoinsEarned, value);
   RefreshInfoBar();
 }
@@ -75,6 +77,7 @@ int Core::Diamonds() {
   return Store().GetInt(SavedKeys::DiamondsEarned, SavedKeys::kDiamondsDefault);
 }
 void Core::Diamonds(int value) {
+  if (value > Diamonds()) AudioManager::Earned(true);
   Store().SetInt(SavedKeys::DiamondsEarned, value);
   RefreshInfoBar();
 }

@@ -48,7 +48,8 @@ TEST_F(SplashTest, FirstRunLoadsDesertAndLaterRunsTheMainMenu) {
     EXPECT_TRUE(log.Contains("Advertisement : Initialize : DevMode = True"));
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
     EXPECT_EQ(Time::timeScale(), 1.f);
-    EXPECT_EQ(Audio::headless().CountOf("GameMusic") + Audio::headless().CountOf("MenuMusic"), 1)
+    EXPECT_EQ(Audio::headless().CountOf("music_desert") + Audio::headless().CountOf("music_menu"),
+              1)
         << "the scene's music plays once the sound manager exists";
   }
 }
