@@ -1,7 +1,7 @@
 // The generated city of the gameplay scene, built inside the loading screen.
-//   Navigation/BuildCity/Generated  the city's navigation mesh: sidewalks, plazas, parks and
+//   Navigation/BuildCity  the city's navigation mesh: sidewalks, plazas, parks and
 //        crossings, with the buildings and props as obstacles. seconds: one build;
-//        budget: against the 1 s goal; ratio: against the 8 x 8 box city of Navigation/BuildCity
+//        budget: against the 1 s goal; ratio: against the 8 x 8 box city of Navigation/BuildCity/BoxGrid
 //        (40 m pavements with four buildings each) built in the same process.
 //   City/Build  the whole city: plan, meshes, objects, colliders, road nodes and the navigation
 //        mesh. seconds (all of it), plan_s, nav_s and objects_s (the rest: meshes, objects and
@@ -89,7 +89,7 @@ void BM_BuildGeneratedCityNav(benchmark::State& state) {
   state.counters["ratio"] = seconds / reference;
 }
 BENCHMARK(BM_BuildGeneratedCityNav)
-    ->Name("Navigation/BuildCity/Generated")
+    ->Name("Navigation/BuildCity")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

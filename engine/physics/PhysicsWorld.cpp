@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/detail/BulletAccess.h"
 #include "engine/physics/detail/WorldImpl.h"
 
@@ -581,6 +582,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Get() {
   if (!g_instance) {
+    InstallBulletAllocator();
     // Never deleted: objects may be torn down at exit after static destructors ran.
     g_instance = new PhysicsWorld();
     detail::g_impl = g_instance->impl_.get();

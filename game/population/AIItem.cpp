@@ -1,6 +1,7 @@
 #include "game/population/AIItem.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -8,10 +9,16 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/packages/character/Health.h"
+#include "engine/packages/character/ShooterAI.h"
+#include "engine/packages/character/ThirdPersonController.h"
+#include "engine/packages/vehicles/VehicleController.h"
 #include "engine/packages/weapons/WeaponController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/combat/Effects.h"
 #include "game/combat/DamageManager.h"
 #include "game/population/AIPool.h"
 #include "game/population/AITransformable.h"
@@ -32,6 +39,35 @@ AIItem::AIItem() { UseHooks(kUpdate); }
 
 AIItem::~AIItem() {
   if (std::shared_ptr<AIPool> p = pool.lock()) p->Forget(this);
+}
+
+void AIItem::Awake() {
+  Behaviour::Awake();
+  if (const Rigidbody* body = GetComponent<Rigidbody>()) {
+    bodyKinematic_ = body->isKinematic();
+    bodyConstraints_ = static_cast<uint32_t>(body->constraints());
+    bodyInterpolation_ = static_cast<int>(body->interpolation());
+  }
+  awoken_ = true;
+}
+
+void AIItem::Restore() {
+  if (Effects* fx = GetComponent<Effects>()) fx->Reset();
+  if (awoken_)
+    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+      body->isKinematic(bodyKinematic_);
+      body->constraints(static_cast<RigidbodyConstraints>(bodyConstraints_));
+      body->interpolation(static_cast<RigidbodyInterpolation>(bodyInterpolation_));
+      if (!bodyKinematic_) {
+        body->velocity(Vector3::zero());
+        body->angularVelocity(Vector3::zero());
+      }
+    }
+  if (NavMeshAgent* agent = GetComponent<NavMeshAgent>()) agent->enabled(true);
+  if (VehicleController* car = GetComponent<VehicleController>()) car->enabled(true);
+  if (ThirdPersonController* walker = GetComponent<ThirdPersonController>()) walker->enabled(true);
+  if (ShooterAI* ai = GetComponent<ShooterAI>()) ai->enabled(true);
+  enabled(true);
 }
 
 bool AIItem::isOut() const {
@@ -110,6 +146,7 @@ void AIItem::Release(bool reset) {
 }
 
 void AIItem::Reset() {
+  Restore();
   if (Health* hc = GetComponent<Health>()) hc->currentHealth = static_cast<float>(hc->maxHealth);
   if (DamageManager* dm = GetComponent<DamageManager>()) dm->HP = dm->MaxHP;
   if (WeaponController* wc = GetComponent<WeaponController>()) wc->enabled(true);
@@ -133,7 +170,9 @@ bool AIItem::CheckSpace() {
 
 bool AIItem::OtherItemWithin(float radius) const {
   AITransformable* mine = cont.get();
-  for (Collider* c : Physics::OverlapSphere(transform()->position(), radius)) {
+  static std::vector<Collider*> found;  // kept: placing an item allocates nothing
+  Physics::OverlapSphereNonAlloc(transform()->position(), radius, found);
+  for (Collider* c : found) {
     AIItem* other = c->GetComponentInParent<AIItem>();
     if (!other || other == this) continue;
     // The other bodies of the same character stand where this one will, hidden or not.

@@ -8,6 +8,7 @@
 // centre's shapes, or has drifted farther than clearDistance from it, goes back to its pool; an
 // enemy body that the player can no longer meet makes its transformable change shape, and one
 // that is too far from the player is moved back. Kinds call the base step first.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -67,6 +68,16 @@ class AIItem : public Behaviour {
   // Whether the item's pool has handed it out and not had it back.
   bool isOut() const;
 
+  // Undoes what a strike did to the item, for an item handed out again or reset: a strike
+  // switches its movers off, makes its body dynamic and arms its impact record, and the
+  // strike's death may never come when the item was recycled first. Afterwards the item and
+  // its movers (agent, vehicle, walker, shooter AI) are on, its body is back to how it was
+  // authored and at rest, and its impact record (Effects) is unarmed.
+  void Restore();
+
+  // Records the body's authored state for Restore.
+  void Awake() override;
+
  protected:
   // Whether some other item's collider lies within `radius` of the item's position.
   bool OtherItemWithin(float radius) const;
@@ -83,6 +94,11 @@ class AIItem : public Behaviour {
   Pooled pooled_ = Pooled::No;  // what `pool` is doing with the item
   Ref<Enemy> enemy_;            // the Enemy on this object, looked up once
   bool enemyLooked_ = false;
+  // The body as authored (recorded when the item first wakes, before anything can strike it).
+  bool awoken_ = false;
+  bool bodyKinematic_ = false;
+  uint32_t bodyConstraints_ = 0;
+  int bodyInterpolation_ = 0;
 };
 
 }  // namespace sc

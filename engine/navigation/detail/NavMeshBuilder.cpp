@@ -1,5 +1,7 @@
 #include "engine/navigation/detail/NavMeshBuilder.h"
 
+#include "engine/navigation/DetourAllocator.h"
+
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -304,6 +306,7 @@ NavBuildResult BuildTiledNavMesh(const NavMeshBuildSettings& s,
   params.tileHeight = job.tileWorld;
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << polyBits;
+  InstallDetourAllocator();
   NavMeshPtr mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) {
     result.error = "NavMesh: could not set up a mesh of " + std::to_string(tw * th) + " tiles";

@@ -1,5 +1,7 @@
 #include "engine/navigation/detail/NavWorld.h"
 
+#include "engine/navigation/DetourAllocator.h"
+
 #include <DetourCommon.h>
 
 #include <algorithm>
@@ -60,6 +62,7 @@ std::string Describe(const Vector3& v) {
 
 NavWorld& NavWorld::Get() {
   static NavWorld* world = [] {
+    InstallDetourAllocator();
     auto* w = new NavWorld();  // lives as long as the engine's system list
     Engine::AddSystem(w);
     SceneManager::AddSceneLoadedListener([w](Scene& scene) { w->OnSceneLoaded(scene); });

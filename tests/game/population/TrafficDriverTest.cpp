@@ -232,6 +232,23 @@ TEST_F(TrafficDriverTest, ACarAheadGoingTheSameWayPassesOnItsBrake) {
   }
 }
 
+// Two cars nosing into the same spot see each other on their side probes and each takes the
+// other's brake: a brake that only goes round between them must die out, not hold both still.
+TEST_F(TrafficDriverTest, TwoCarsCopyingEachOthersBrakeDoNotHoldEachOtherForGood) {
+  AIVehicle* left = HandCar(Vector3(40, 0, -100), 45.f);
+  AIVehicle* right = HandCar(Vector3(45, 0, -100), -45.f);
+  for (AIVehicle* car : {left, right}) {
+    car->nextNode = T(a[1]);
+    car->wayMove = WayMove::Right;
+    car->AIBrake = true;  // each braked for a moment, for a reason of its own
+  }
+  Frames(1);
+  ASSERT_TRUE(left->AIBrake && right->AIBrake);  // the brake went round
+  Frames(30);
+  EXPECT_FALSE(left->AIBrake);
+  EXPECT_FALSE(right->AIBrake);
+}
+
 TEST_F(TrafficDriverTest, AtAJunctionTheCarTakesOneOfItsExitsButNeverTurnsBack) {
   std::set<Transform*> seen;
   for (uint32_t seed = 1; seed <= 60; ++seed) {
