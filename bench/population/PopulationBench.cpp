@@ -74,7 +74,8 @@ Run PlayCity(const content::PopulationSizes& sizes, int settleFrames, int measur
   const int64_t junctions = manager ? manager->stats.junctionsPassed : 0;
   const int64_t spawns = manager ? manager->stats.spawns : 0;
   const uint64_t allocs = bench::HeapAllocationCount();
-  bench::TraceHeapAllocations(true);
+  // Only the populated scene's allocations are worth tracing.
+  bench::TraceHeapAllocations(sizes.cars + sizes.pedestrians + sizes.enemies > 0);
   for (int i = 0; i < measuredFrames; ++i) {
     const auto start = Clock::now();
     Engine::Tick(kFrame);
@@ -108,7 +109,9 @@ double Quantile(std::vector<double> v, double q) {
 
 void BM_ReferenceCity(benchmark::State& state) {
   Log::echo(false);
-  constexpr int kSettle = 900;     // 15 s: every item out, cars on their roads
+  // 60 s: every item has been out (200 pedestrians at one per 0.2 s take 40 s) and every
+  // kind of look has been seen, so what follows is the steady state.
+  constexpr int kSettle = 3600;
   constexpr int kMeasured = 1800;  // 30 s of play
   bench::TraceHeapAllocations(false);
   const Run bare = PlayCity({0, 0, 0, 0, 0}, kSettle, kMeasured);

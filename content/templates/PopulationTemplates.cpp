@@ -119,7 +119,10 @@ std::shared_ptr<AnimatorController> WalkerAnimations(const Model& model) {
   auto ctl = std::make_shared<AnimatorController>();
   for (const char* clip : {"Idle", "Walk"}) {
     if (AnimationClipPtr c = model.FindClip(clip)) {
-      ctl->AddClipState(clip, c).loop = true;
+      // The clips' events (footsteps) cue the player's own bodies; a crowd plays them silent.
+      auto silent = std::make_shared<AnimationClip>(*c);
+      silent->events.clear();
+      ctl->AddClipState(clip, silent).loop = true;
     } else {
       ctl->AddState(clip, 1.f, true);
     }

@@ -6,6 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GeometryUtility.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
@@ -49,6 +56,82 @@ void AIItem::Awake() {
     bodyInterpolation_ = static_cast<int>(body->interpolation());
   }
   awoken_ = true;
+  for (SkinnedMeshRenderer* skin : GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+    if (skinCount_ == kMaxSkins) break;
+    Skin& k = skins_[static_cast<size_t>(skinCount_++)];
+    k.skinned = skin;
+    GameObject* go = skin->gameObject();
+    k.stillMesh = go->GetComponent<MeshFilter>() ? go->GetComponent<MeshFilter>()
+                                                 : go->AddComponent<MeshFilter>();
+    k.still = go->GetComponent<MeshRenderer>() ? go->GetComponent<MeshRenderer>()
+                                               : go->AddComponent<MeshRenderer>();
+    k.still->sharedMaterials = skin->sharedMaterials;
+    k.still->enabled(false);
+  }
+  if (skinCount_ > 0)
+    if (Animator* anim = GetComponent<Animator>()) {
+      anim->keepStateOnDisable = true;
+      animator_ = anim;
+    }
+}
+
+void AIItem::ShowLook(Look look) {
+  if (look == look_) return;
+  look_ = look;
+  lookShown_ = look != Look::Hidden;
+  for (int i = 0; i < skinCount_; ++i) {
+    Skin& k = skins_[static_cast<size_t>(i)];
+    SkinnedMeshRenderer* skin = k.skinned.get();
+    MeshRenderer* still = k.still.get();
+    if (!skin || !still) continue;
+    if (look == Look::Far) {
+      skin->UpdateSkin();  // the pose it stops in
+      if (MeshFilter* f = k.stillMesh.get()) f->mesh = skin->sharedMesh;
+    }
+    skin->enabled(look == Look::Near);
+    still->enabled(look == Look::Far);
+  }
+  if (Behaviour* anim = animator_.get()) anim->enabled(look == Look::Near);
+}
+
+void AIItem::CullLook() {
+  if (skinCount_ == 0) return;
+  Look look = Look::Near;
+  if (Camera* cam = Camera::main()) {
+    // One set of planes per frame for every item.
+    static FrustumPlanes planes{};
+    static int planesFrame = -1;
+    static ObjectId planesCamera{};
+    if (planesFrame != Time::frameCount() || planesCamera != cam->id()) {
+      planes = GeometryUtility::CalculateFrustumPlanes(*cam);
+      planesFrame = Time::frameCount();
+      planesCamera = cam->id();
+    }
+    // The animated reach shrinks while more skins than kAnimatedSkins were animated in the
+    // last frame and grows back when fewer were, so a crowd costs a bounded amount of
+    // skinning: the nearest bodies move, those farther off hold their pose.
+    static float reach = kAnimateRange;
+    static int animated = 0, animatedFrame = -1;
+    if (animatedFrame != Time::frameCount()) {
+      if (animated > kAnimatedSkins) reach = Mathf::Max(reach * 0.95f, 8.f);
+      else if (animated < kAnimatedSkins * 3 / 4) reach = Mathf::Min(reach * 1.02f, kAnimateRange);
+      animated = 0;
+      animatedFrame = Time::frameCount();
+    }
+    const Vector3 at = transform()->position();
+    if (!GeometryUtility::TestPlanesAABB(planes,
+                                         Bounds(at + Vector3(0, 1.2f, 0), Vector3(5, 5, 5))))
+      look = Look::Hidden;
+    else {
+      // A little farther to stop than to start, so a body at the edge does not flicker.
+      const float edge = look_ == Look::Near ? reach * 1.15f : reach;
+      if ((at - cam->transform()->position()).sqrMagnitude() > edge * edge)
+        look = Look::Far;
+      else
+        animated += skinCount_;
+    }
+  }
+  ShowLook(look);
 }
 
 void AIItem::Restore() {
@@ -78,6 +161,7 @@ bool AIItem::isOut() const {
 void AIItem::Update() {
   AIItem* root = cont.get();
   if (root == this) return;
+  CullLook();
   if (!root) {
     CreateAI* centre = CreateAI::Inst();
     if (!centre) return;

@@ -93,6 +93,7 @@ std::string AIVehicle::StillReason() const {
   else
     why = "driving (accel " + std::to_string(AIAccel) + ")";
   if (blocked_ && lastHit_) why += ", probes hit '" + lastHit_->name() + "'";
+  if (transform()->up().y < 0.7f) why += ", tilted";
   const Transform* next = nextNode.get();
   why += next ? ", heading for '" + next->gameObject()->name() + "' at " + Position(next->position())
               : ", no next node";
@@ -208,6 +209,8 @@ void AIVehicle::onSpawn() {
   brakeFrom_ = nullptr;
   lastHit_ = nullptr;
   hadNextNode_ = false;
+  wedgedTime_ = 0.f;
+  overturnedTime_ = 0.f;
 }
 
 void AIVehicle::Reset() {

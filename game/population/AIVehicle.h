@@ -105,6 +105,7 @@ class AIVehicle : public AIItem {
   void OnDestroy() override;
 
  private:
+  friend class VehicleControl;
   // Steps 2 to 8 of the frame: the probes, waiting and backing off, the three outputs.
   void Drive(float dt);
   void FollowNodes();
@@ -123,6 +124,11 @@ class AIVehicle : public AIItem {
   // within reach, or null.
   Transform* NodeAhead() const;
   bool IsTraffic() const;
+  // Whether the car has lain on its side or roof long enough to be given back (see there).
+  bool Overturned(float dt);
+
+  static constexpr float kWedged = 3.f;      // seconds driving without moving before backing off
+  static constexpr float kOverturned = 3.f;  // seconds on its side before it is given back
 
   bool blocked_ = false;
   float stillTime_ = 0.f;
@@ -130,6 +136,9 @@ class AIVehicle : public AIItem {
   // How many cars the brake was passed along: 0 when the car brakes for its own reason.
   int brakeLinks_ = 0;
   bool hadNextNode_ = false;
+  float wedgedTime_ = 0.f;
+  bool speedReported_ = false;  // a VehicleControl writes vehicleSpeed (a car on the physics)
+  float overturnedTime_ = 0.f;
   Ref<GameObject> lastHit_;      // what the probes hit last
   Ref<AIVehicle> brakeFrom_;     // the car whose brake was copied this frame
   Record record_;

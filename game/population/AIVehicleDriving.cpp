@@ -10,6 +10,8 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GeometryUtility.h"
 #include "game/population/AIController.h"
 #include "game/population/AIVehicle.h"
 #include "game/shapes/PlayerController.h"
@@ -91,7 +93,7 @@ void AIVehicle::Update() {
     nextNode = next;
   }
   hadNextNode_ = next != nullptr;
-  if (!next) {
+  if (!next || Overturned(dt)) {
     Release(false);
     return;
   }
@@ -199,6 +201,21 @@ void AIVehicle::Drive(float dt) {
     }
   }
 
+  // Wedged: driving on with nothing in the probes, yet not moving (a kerb, a corner below
+  // the probes, a wheel caught on a prop). Backing off frees it as it would from an obstacle.
+  if (speedReported_ && !AIBrake && !RearGear && std::fabs(vehicleSpeed) < 1.f) {
+    wedgedTime_ += dt;
+    if (wedgedTime_ > kWedged) {
+      wedgedTime_ = 0.f;
+      RearGear = true;
+      waitingTime = 0.f;
+      stopTimer = 3.f;
+      hittingTimer = 0.f;
+    }
+  } else {
+    wedgedTime_ = 0.f;
+  }
+
   if (!AIBrake && !RearGear)
     AIAccel = currentFwdSpeed / 50.f;
   else if (stopTimer >= 3.f)
@@ -293,6 +310,24 @@ void AIVehicle::RefreshOffset(float w) {
     maxWidthDistance = w;
     widthDistance = Random::Range(-w, w);
   }
+}
+
+bool AIVehicle::Overturned(float dt) {
+  // On its side or roof it cannot drive again. It is given back once out of the camera's view,
+  // so nobody sees it vanish.
+  if (transform()->up().y > 0.3f) {
+    overturnedTime_ = 0.f;
+    return false;
+  }
+  overturnedTime_ += dt;
+  if (overturnedTime_ < kOverturned) return false;
+  if (Camera* cam = Camera::main()) {
+    const FrustumPlanes planes = GeometryUtility::CalculateFrustumPlanes(*cam);
+    if (const Collider* c = GetComponent<Collider>();
+        c && GeometryUtility::TestPlanesAABB(planes, c->bounds()))
+      return false;
+  }
+  return true;
 }
 
 Transform* AIVehicle::NodeAhead() const {

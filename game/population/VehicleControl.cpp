@@ -48,6 +48,7 @@ void VehicleControl::FixedUpdate() {
   }
   Rigidbody* body = vc->rigidbody();
   ai->vehicleSpeed = body ? body->velocity().magnitude() * 2.7f : 0.f;
+  ai->speedReported_ = true;
 }
 
 }  // namespace sc
