@@ -112,6 +112,7 @@ void AIItem::CullLook() {
     // skinning: the nearest bodies move, those farther off hold their pose.
     static float reach = kAnimateRange;
     static int animated = 0, animatedFrame = -1;
+    if (Time::frameCount() < animatedFrame) reach = kAnimateRange;  // the engine started over
     if (animatedFrame != Time::frameCount()) {
       if (animated > kAnimatedSkins) reach = Mathf::Max(reach * 0.95f, 8.f);
       else if (animated < kAnimatedSkins * 3 / 4) reach = Mathf::Min(reach * 1.02f, kAnimateRange);

@@ -203,7 +203,7 @@ void AIVehicle::Drive(float dt) {
 
   // Wedged: driving on with nothing in the probes, yet not moving (a kerb, a corner below
   // the probes, a wheel caught on a prop). Backing off frees it as it would from an obstacle.
-  if (speedReported_ && !AIBrake && !RearGear && std::fabs(vehicleSpeed) < 1.f) {
+  if (speedReported_ && !AIBrake && !RearGear && std::fabs(vehicleSpeed) < 2.f) {
     wedgedTime_ += dt;
     if (wedgedTime_ > kWedged) {
       wedgedTime_ = 0.f;

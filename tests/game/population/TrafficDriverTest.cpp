@@ -377,6 +377,20 @@ TEST_F(TrafficDriverTest, ACarWhoseNextNodeIsDestroyedStopsByGoingBack) {
   EXPECT_FALSE(car->gameObject()->activeSelf());
 }
 
+// With a road node just ahead, a car that loses its next node drives on to that one instead
+// (never to the node it has just left behind it).
+TEST_F(TrafficDriverTest, ACarWhoseNextNodeIsDestroyedTakesTheNodeAheadWhenThereIsOne) {
+  Node* ahead = MakeNode("Ahead", Vector3(80, 0, 2));
+  AIVehicle* car = HandCar(Vector3(62, 0, 0), 90.f);
+  car->wayMove = WayMove::Right;
+  car->nextNode = T(a[2]);
+  Frames(2);
+  Destroy(a[2]->gameObject());
+  Frames(2);
+  EXPECT_TRUE(car->gameObject()->activeSelf());
+  EXPECT_EQ(car->nextNode.get(), T(ahead));
+}
+
 TEST_F(TrafficDriverTest, ACarDrivingAtSomethingThatIsNoRoadGoesBack) {
   AIVehicle* car = HandCar(Vector3(30, 0, 0), 90.f);
   GameObject* stray = GameObject::Create("NotARoad");
