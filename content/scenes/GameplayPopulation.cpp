@@ -210,9 +210,9 @@ void AddPack(AIController* manager, ShapeID shape, int max, float every,
   // others spawn as usual.
   if (!missing.empty())
     Log::Error("Population : the " + ToString(shape) + " pack has no item template " + missing +
-               (pack.resources.empty() ? "; it spawns nothing"
-                                       : "; it goes on with " +
-                                             std::to_string(pack.resources.size()) + " others"));
+               (pack.resources.empty()
+                    ? "; it spawns nothing"
+                    : "; it goes on with " + std::to_string(pack.resources.size()) + " others"));
   if (pack.resources.empty()) return;
   manager->packs.push_back(std::move(pack));
 }

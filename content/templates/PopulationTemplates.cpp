@@ -27,8 +27,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
-#include "game/combat/Effects.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/Effects.h"
 #include "game/population/AIDino.h"
 #include "game/population/AIFly.h"
 #include "game/population/AIHumanoid.h"
@@ -50,18 +50,33 @@ constexpr const char* kPuff = "Effects/TransformPuff";
 
 // The model each kind of body wears (content/models/<name>.glb). A new model for a kind is a
 // change of one line here; a kind whose model cannot be loaded is built of plain boxes.
-enum class Kind { Taxi, Sedan, Pedestrian, Dino, Flyer, EnemyRobot, EnemyCar, EnemyTruck,
-                  EnemyDino, EnemyFly };
+enum class Kind {
+  Taxi,
+  Sedan,
+  Pedestrian,
+  Dino,
+  Flyer,
+  EnemyRobot,
+  EnemyCar,
+  EnemyTruck,
+  EnemyDino,
+  EnemyFly
+};
 struct KindLook {
   Kind kind;
   const char* model;
 };
 constexpr KindLook kLooks[] = {
-    {Kind::Taxi, "Models/taxi"},          {Kind::Sedan, "Models/sedan"},
-    {Kind::Pedestrian, "Models/pedestrian"}, {Kind::Dino, "Models/dino"},
-    {Kind::Flyer, "Models/flyer"},        {Kind::EnemyRobot, "Models/robot"},
-    {Kind::EnemyCar, "Models/car"},       {Kind::EnemyTruck, "Models/truck"},
-    {Kind::EnemyDino, "Models/dino"},     {Kind::EnemyFly, "Models/flyer"},
+    {Kind::Taxi, "Models/taxi"},
+    {Kind::Sedan, "Models/sedan"},
+    {Kind::Pedestrian, "Models/pedestrian"},
+    {Kind::Dino, "Models/dino"},
+    {Kind::Flyer, "Models/flyer"},
+    {Kind::EnemyRobot, "Models/robot"},
+    {Kind::EnemyCar, "Models/car"},
+    {Kind::EnemyTruck, "Models/truck"},
+    {Kind::EnemyDino, "Models/dino"},
+    {Kind::EnemyFly, "Models/flyer"},
 };
 
 const char* ModelOf(Kind kind) {
@@ -96,8 +111,8 @@ Transform* Dress(GameObject* body, Kind kind, const Paintwork& work, Renderer** 
   auto repaint = [&](const MaterialPtr& m) -> MaterialPtr {
     if (!m) return m;
     const bool paint = work.paint && NameHas(m->name, "Paint");
-    const bool glow = work.glow != Color::black() &&
-                      (NameHas(m->name, "Light") || NameHas(m->name, "Glow"));
+    const bool glow =
+        work.glow != Color::black() && (NameHas(m->name, "Light") || NameHas(m->name, "Glow"));
     if (!paint && !glow) return m;
     for (const auto& [from, to] : copies)
       if (from == m.get()) return to;

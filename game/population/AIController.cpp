@@ -143,8 +143,9 @@ void AIController::LogTraffic() const {
   std::string perCar;
   std::vector<AIVehicle::Record> records = AIVehicle::retired();
   for (const AIVehicle* car : AIVehicle::all()) records.push_back(car->record());
-  std::sort(records.begin(), records.end(),
-            [](const AIVehicle::Record& x, const AIVehicle::Record& y) { return x.serial < y.serial; });
+  std::sort(
+      records.begin(), records.end(),
+      [](const AIVehicle::Record& x, const AIVehicle::Record& y) { return x.serial < y.serial; });
   for (const AIVehicle::Record& r : records) {
     ++cars;
     moving += r.junctions > 0 ? 1 : 0;

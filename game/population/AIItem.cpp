@@ -3,16 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/animation/Animator.h"
-#include "engine/render/Camera.h"
-#include "engine/render/GeometryUtility.h"
-#include "engine/render/MeshFilter.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
@@ -25,8 +20,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/combat/Effects.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GeometryUtility.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/Effects.h"
 #include "game/population/AIPool.h"
 #include "game/population/AITransformable.h"
 #include "game/population/CreateAI.h"
@@ -114,8 +114,10 @@ void AIItem::CullLook() {
     static int animated = 0, animatedFrame = -1;
     if (Time::frameCount() < animatedFrame) reach = kAnimateRange;  // the engine started over
     if (animatedFrame != Time::frameCount()) {
-      if (animated > kAnimatedSkins) reach = Mathf::Max(reach * 0.95f, 8.f);
-      else if (animated < kAnimatedSkins * 3 / 4) reach = Mathf::Min(reach * 1.02f, kAnimateRange);
+      if (animated > kAnimatedSkins)
+        reach = Mathf::Max(reach * 0.95f, 8.f);
+      else if (animated < kAnimatedSkins * 3 / 4)
+        reach = Mathf::Min(reach * 1.02f, kAnimateRange);
       animated = 0;
       animatedFrame = Time::frameCount();
     }

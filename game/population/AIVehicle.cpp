@@ -86,17 +86,19 @@ void AIVehicle::OnDestroy() {
 std::string AIVehicle::StillReason() const {
   std::string why;
   if (RearGear)
-    why = waitingTime > 0.f ? "waiting" : (stopTimer >= 3.f ? "backing off" : "braking to back off");
+    why =
+        waitingTime > 0.f ? "waiting" : (stopTimer >= 3.f ? "backing off" : "braking to back off");
   else if (AIBrake)
-    why = brakeFrom_ ? "queued behind car " + std::to_string(brakeFrom_->record().serial)
-                     : "braking";
+    why =
+        brakeFrom_ ? "queued behind car " + std::to_string(brakeFrom_->record().serial) : "braking";
   else
     why = "driving (accel " + std::to_string(AIAccel) + ")";
   if (blocked_ && lastHit_) why += ", probes hit '" + lastHit_->name() + "'";
   if (transform()->up().y < 0.7f) why += ", tilted";
   const Transform* next = nextNode.get();
-  why += next ? ", heading for '" + next->gameObject()->name() + "' at " + Position(next->position())
-              : ", no next node";
+  why += next
+             ? ", heading for '" + next->gameObject()->name() + "' at " + Position(next->position())
+             : ", no next node";
   return "car " + std::to_string(record_.serial) + " at " + Position(transform()->position()) +
          ": " + why;
 }

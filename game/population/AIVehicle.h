@@ -85,10 +85,10 @@ class AIVehicle : public AIItem {
 
   // What one traffic car has done since it was made, for the per-car traffic log.
   struct Record {
-    int serial = 0;           // numbers the cars in the order they were made, from 1
-    int junctions = 0;        // exits taken
-    int standStills = 0;      // times it stood still for more than 10 s
-    float longestStill = 0;   // seconds, the longest stand-still
+    int serial = 0;          // numbers the cars in the order they were made, from 1
+    int junctions = 0;       // exits taken
+    int standStills = 0;     // times it stood still for more than 10 s
+    float longestStill = 0;  // seconds, the longest stand-still
   };
   const Record& record() const { return record_; }
   // Every traffic car that exists (shown or kept in its pool), in the order they were made.
@@ -139,8 +139,8 @@ class AIVehicle : public AIItem {
   float wedgedTime_ = 0.f;
   bool speedReported_ = false;  // a VehicleControl writes vehicleSpeed (a car on the physics)
   float overturnedTime_ = 0.f;
-  Ref<GameObject> lastHit_;      // what the probes hit last
-  Ref<AIVehicle> brakeFrom_;     // the car whose brake was copied this frame
+  Ref<GameObject> lastHit_;   // what the probes hit last
+  Ref<AIVehicle> brakeFrom_;  // the car whose brake was copied this frame
   Record record_;
 };
 

@@ -184,6 +184,19 @@ void AIVehicle::Drive(float dt) {
   if (RearGear) {
     if (waitingTime != 0.f) {
       waitingTime = Mathf::MoveTowards(waitingTime, 0.f, dt);
+      // The way cleared while waiting (the pedestrian crossed, the car ahead drove off): a
+      // second free of obstacles ends the wait, as it ends backing off.
+      if (blocked_) {
+        hittingTimer = 0.f;
+      } else {
+        hittingTimer = Mathf::MoveTowards(hittingTimer, 1.f, dt);
+        if (hittingTimer >= 1.f) {
+          waitingTime = 0.f;
+          RearGear = false;
+          stopTimer = 0.f;
+          hittingTimer = 0.f;
+        }
+      }
     } else if (blocked_) {
       hittingTimer = 0.f;
       if (stopTimer < 3.f) {

@@ -27,7 +27,8 @@ void VehicleControl::Wire() {
 bool VehicleControl::NearJunction(const AIVehicle& ai) const {
   const Transform* next = ai.nextNode.get();
   if (!next || ai.target || !next->GetComponent<WaysControl>()) return false;
-  return (next->position() - transform()->position()).sqrMagnitude() < junctionReach * junctionReach;
+  return (next->position() - transform()->position()).sqrMagnitude() <
+         junctionReach * junctionReach;
 }
 
 void VehicleControl::FixedUpdate() {

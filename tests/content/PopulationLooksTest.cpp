@@ -85,8 +85,8 @@ TEST_F(PopulationLooksTest, EnemyBodiesWearTheirOwnPaintAndGlow) {
   GameObject* enemy = Resources::LoadTemplate(content::kEnemyTemplate);
   const std::vector<Color> playerPaints = [] {
     std::vector<Color> all;
-    for (const char* m : {"Models/robot", "Models/car", "Models/truck", "Models/dino",
-                          "Models/flyer"})
+    for (const char* m :
+         {"Models/robot", "Models/car", "Models/truck", "Models/dino", "Models/flyer"})
       for (const MaterialPtr& mat : Models::Load(m)->materials)
         if (mat && mat->name.find("Paint") != std::string::npos) all.push_back(mat->color);
     return all;

@@ -1,7 +1,5 @@
 #include "engine/navigation/detail/NavMeshBuilder.h"
 
-#include "engine/navigation/DetourAllocator.h"
-
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -11,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/navigation/DetourAllocator.h"
 #include "engine/navigation/NavMesh.h"
 
 namespace sc::detail {

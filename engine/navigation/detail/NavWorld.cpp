@@ -1,7 +1,5 @@
 #include "engine/navigation/detail/NavWorld.h"
 
-#include "engine/navigation/DetourAllocator.h"
-
 #include <DetourCommon.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/DetourAllocator.h"
 #include "engine/navigation/NavMeshAgent.h"
 
 namespace sc::detail {

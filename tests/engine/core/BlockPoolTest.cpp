@@ -1,7 +1,5 @@
 // The block pool behind Bullet's and Detour's memory: freed blocks are handed out again
 // instead of going back to malloc, and pointers it never handed out are passed on safely.
-#include "engine/core/BlockPool.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +8,8 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include "engine/core/BlockPool.h"
 
 namespace sc {
 namespace {

@@ -25,8 +25,7 @@ TEST_F(DetourPoolTest, WalkingAgentsStopTakingMemoryFromTheSystem) {
   // One round: every agent walks across the square and back.
   auto round = [&] {
     for (float x : {15.f, -15.f}) {
-      for (NavMeshAgent* a : agents)
-        a->SetDestination(Vector3(x, 0, a->transform()->position().z));
+      for (NavMeshAgent* a : agents) a->SetDestination(Vector3(x, 0, a->transform()->position().z));
       Frames(600);
     }
   };

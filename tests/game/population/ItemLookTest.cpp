@@ -45,9 +45,9 @@ TEST_F(ItemLookTest, OnlyBodiesSeenCloseByAreSkinnedAndAnimated) {
     Vector3 at;
     bool skinned, still, animated;
   } cases[] = {
-      {{0, 0, 10}, true, false, true},    // in view, near
-      {{0, 0, 120}, false, true, false},  // in view, far: its last pose on a plain mesh
-      {{0, 0, -10}, false, false, false}, // behind the camera
+      {{0, 0, 10}, true, false, true},     // in view, near
+      {{0, 0, 120}, false, true, false},   // in view, far: its last pose on a plain mesh
+      {{0, 0, -10}, false, false, false},  // behind the camera
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.at.z);

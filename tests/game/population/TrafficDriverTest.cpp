@@ -210,6 +210,29 @@ TEST_F(TrafficDriverTest, AnObstacleAheadMakesTheCarHonkWaitBrakeThenBackOff) {
   EXPECT_FLOAT_EQ(car->AIAccel, 30.f / 50.f);
 }
 
+// Waiting is for the way to clear: once it has been clear for a second the car drives on,
+// however long a wait it drew.
+TEST_F(TrafficDriverTest, AWaitEndsOneSecondAfterTheWayClears) {
+  AIVehicle* car = HandCar(Vector3(30, 0, 0), 90.f);
+  car->nextNode = T(a[1]);
+  car->wayMove = WayMove::Right;
+  GameObject* walker = GameObject::Create("Walker");
+  walker->transform()->position(Vector3(30 + 2.3f + 3.f, 0.9f, 0));
+  walker->AddComponent<BoxCollider>()->size(Vector3(0.6f, 1.8f, 0.6f));
+  Frames(1);
+  ASSERT_TRUE(car->RearGear);
+  ASSERT_GE(car->waitingTime, 4.9f);
+  Seconds(0.5);  // still in the way: the wait goes on
+  EXPECT_TRUE(car->RearGear);
+  Destroy(walker);
+  Seconds(0.9);
+  EXPECT_TRUE(car->RearGear);
+  Seconds(0.2);
+  EXPECT_FALSE(car->RearGear);
+  EXPECT_FLOAT_EQ(car->waitingTime, 0.f);
+  EXPECT_FLOAT_EQ(car->AIAccel, 30.f / 50.f);
+}
+
 TEST_F(TrafficDriverTest, ACarAheadGoingTheSameWayPassesOnItsBrake) {
   struct Case {
     float leaderYaw;
