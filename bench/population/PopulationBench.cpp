@@ -191,9 +191,11 @@ void BM_SpawnRecycle(benchmark::State& state) {
   for (auto _ : state) {
     std::shared_ptr<AIPool> pool = PedestrianPool(kItems);
     const uint64_t before = bench::HeapAllocationCount();
+    bench::TraceHeapAllocations(true);
     const auto start = Clock::now();
     for (int i = 0; i < kRounds; ++i) pool->Release(pool->Get());
     spawn = Seconds(Clock::now() - start) / kRounds;
+    bench::TraceHeapAllocations(false);
     allocs = bench::HeapAllocationCount() - before;
     pool->Dispose();
   }
