@@ -449,6 +449,48 @@ TEST_F(TrafficDriverTest, AJunctionWhoseExitsAreAllGoneSendsTheCarBack) {
   EXPECT_FALSE(car->gameObject()->activeSelf());
 }
 
+// A car lying on its side can never drive again: after three seconds it goes back to its
+// pool (with no camera watching), while one that only tipped for a moment drives on.
+TEST_F(TrafficDriverTest, AnOverturnedCarGoesBackOnlyAfterLyingThereThreeSeconds) {
+  struct Case {
+    float roll, seconds;
+    bool back;
+  } cases[] = {{0.f, 4.f, false}, {90.f, 2.f, false}, {90.f, 3.5f, true}, {180.f, 3.5f, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.roll << " for " << k.seconds << " s");
+    AIVehicle* car = HandCar(Vector3(30, 0, 0), 90.f);
+    car->wayMove = WayMove::Right;
+    car->nextNode = T(a[1]);
+    car->transform()->rotation(Quaternion::Euler(0, 90.f, k.roll));
+    Seconds(k.seconds);
+    EXPECT_EQ(!car->gameObject()->activeSelf(), k.back);
+    Destroy(car->gameObject());
+    Frames(1);
+  }
+}
+
+// Pushing against something below its probes (a kerb, a low prop), a car on the physics gets
+// nowhere; it backs off as it would from an obstacle it can see.
+TEST_F(TrafficDriverTest, AWedgedCarBacksOff) {
+  PackagePrefabs::CreateBlock("Ground", Vector3(60, -0.5f, 0), Vector3(600, 1, 400));
+  AIVehicle* car = RealCar(a[0]);
+  Frames(60);  // settled on its wheels
+  // A low wall across its way, below the probes' height.
+  const Vector3 fwd = car->transform()->forward();
+  Vector3 at = car->raycastPoint->position() + fwd * 2.f;
+  at.y = 0.3f;
+  const bool alongX = std::fabs(fwd.x) > std::fabs(fwd.z);
+  PackagePrefabs::CreateBlock("Kerb", at,
+                              alongX ? Vector3(0.4f, 0.6f, 10) : Vector3(10, 0.6f, 0.4f));
+  ASSERT_LT(at.y + 0.3f, car->raycastPoint->position().y - 0.1f);
+  bool reversed = false;
+  for (int i = 0; i < 400 && !reversed; ++i) {
+    Frames(1);
+    reversed = car->RearGear && car->AIAccel < 0.f;
+  }
+  EXPECT_TRUE(reversed);
+}
+
 TEST_F(TrafficDriverTest, VehicleControlHandsTheOutputsToThePhysicsAndReportsSpeed) {
   PackagePrefabs::CreateBlock("Ground", Vector3(60, -0.5f, 0), Vector3(600, 1, 400));
   AIVehicle* car = RealCar(a[0]);
