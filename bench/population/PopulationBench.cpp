@@ -11,7 +11,10 @@
 //                     Goal: 0. bare_allocs_per_frame is the same for the scene without
 //                     population; spawns_per_s says how often items were recycled and taken
 //                     out again meanwhile. SC_BENCH_TRACE_ALLOCS=N prints where the first N
-//                     allocations of the measured frames come from.
+//                     allocations of the measured frames come from. As measured, every one
+//                     left is the CPU skinning's (SkinnedMeshRenderer::UpdateSkin copies the
+//                     skinned positions and normals into its mesh: two per skin per frame, for
+//                     the player's body as for the crowd's nearest bodies).
 // Population/SpawnRecycle: one pedestrian taken from its pack's pool (restored, placed on the
 // navigation mesh with its spot test, shown, set going) and handed back, against the engine's
 // generic pool taking and returning the same kind of object (shown and hidden only).
