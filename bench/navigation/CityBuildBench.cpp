@@ -1,8 +1,9 @@
 // The generated city of the gameplay scene, built inside the loading screen.
-//   Navigation/BuildCity/Generated  the city's navigation mesh: sidewalks, plazas, parks and
+//   Navigation/BuildCity  the city's navigation mesh: sidewalks, plazas, parks and
 //        crossings, with the buildings and props as obstacles. seconds: one build;
-//        budget: against the 1 s goal; ratio: against the 8 x 8 box city of Navigation/BuildCity
-//        (40 m pavements with four buildings each) built in the same process.
+//        budget: against the 1 s goal; ratio: against the 8 x 8 box city of
+//        Navigation/BuildCity/BoxGrid (40 m pavements with four buildings each) built in the same
+//        process.
 //   City/Build  the whole city: plan, meshes, objects, colliders, road nodes and the navigation
 //        mesh. seconds (all of it), plan_s, nav_s and objects_s (the rest: meshes, objects and
 //        components), objects, meshes, materials; budget: seconds against 1 s of loading bar;
@@ -89,7 +90,7 @@ void BM_BuildGeneratedCityNav(benchmark::State& state) {
   state.counters["ratio"] = seconds / reference;
 }
 BENCHMARK(BM_BuildGeneratedCityNav)
-    ->Name("Navigation/BuildCity/Generated")
+    ->Name("Navigation/BuildCity")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // Navigation costs on a 400 m x 400 m city: 8 x 8 blocks of 40 m (a raised pavement with four
 // buildings each) between 10 m roads.
-//   Navigation/BuildCity  the city's mesh build. ratio: the city build against 64 builds of a
+//   Navigation/BuildCity/BoxGrid  the box city's mesh build. ratio: the city build against 64
+//   builds of a
 //                         single block (1 = the tiled build scales linearly with area);
 //                         budget: the share of a 2.5 s loading screen it takes.
 //   Navigation/Sample     10,000 SamplePosition calls. ratio: against the same calls on a
@@ -92,7 +93,10 @@ void BM_BuildCity(benchmark::State& state) {
   state.counters["budget"] = citySeconds / kLoadingScreen;
   state.counters["ratio"] = citySeconds / (blockSeconds * blocks * blocks);
 }
-BENCHMARK(BM_BuildCity)->Name("Navigation/BuildCity")->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCity)
+    ->Name("Navigation/BuildCity/BoxGrid")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 double TimeSamples(const std::vector<Vector3>& points, float extent, int* hits) {
   NavMeshHit hit;

@@ -1,19 +1,23 @@
-// Population/ReferenceCity: the gameplay scene's world as it stands (with its stand-in roads
-// and navigation mesh where the world brings none), populated with 100 traffic cars, 200
-// pedestrians and 10 transformable enemies around the player, ticked headless at 60 frames a
-// second after every item is out.
+// Population/ReferenceCity: the gameplay scene on the generated city, populated with 100
+// traffic cars, 200 pedestrians and 10 shape-shifting enemies around the player, ticked
+// headless at 60 frames a second once every item is out.
 //   realtime_ratio    simulated seconds per wall second. Goal: >= 10 on one core.
-//   p99_over_p50      of the frame times. Goal: <= 3.
+//   p99_over_p50      of the frame (tick) times. Goal: <= 3.
 //   population_share  wall time the population adds per 20 ms physics step (its own logic, its
 //                     bodies' physics and queries), as a fraction of those 20 ms: the same
 //                     scene without population, measured in the same process, is the baseline.
-//   allocs_per_frame  every heap allocation in the process (the binary's operator new counter)
-//                     per frame in steady play. Goal: 0. bare_allocs_per_frame is the same for
-//                     the scene without population; spawns_per_s says how often items were
-//                     recycled and taken out again meanwhile.
-// Population/SpawnRecycle: one pedestrian taken from its pack's pool (placed on the navigation
-// mesh with its spot test, shown, set going) and handed back, against the engine's generic
-// pool taking and returning the same kind of object (shown and hidden only).
+//   allocs_per_frame  every heap allocation in the process (malloc and friends, so Bullet's,
+//                     Detour's and the C++ runtime's count too) per frame in steady play.
+//                     Goal: 0. bare_allocs_per_frame is the same for the scene without
+//                     population; spawns_per_s says how often items were recycled and taken
+//                     out again meanwhile. SC_BENCH_TRACE_ALLOCS=N prints where the first N
+//                     allocations of the measured frames come from. As measured, every one
+//                     left is the CPU skinning's (SkinnedMeshRenderer::UpdateSkin copies the
+//                     skinned positions and normals into its mesh: two per skin per frame, for
+//                     the player's body as for the crowd's nearest bodies).
+// Population/SpawnRecycle: one pedestrian taken from its pack's pool (restored, placed on the
+// navigation mesh with its spot test, shown, set going) and handed back, against the engine's
+// generic pool taking and returning the same kind of object (shown and hidden only).
 //   ratio             spawn + recycle time over the generic take + return time.
 #include <benchmark/benchmark.h>
 
@@ -22,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/support/Allocs.h"
+#include "bench/support/HeapAllocs.h"
 #include "content/Content.h"
 #include "content/scenes/GameplayPopulation.h"
 #include "content/templates/PopulationTemplates.h"
@@ -72,13 +76,16 @@ Run PlayCity(const content::PopulationSizes& sizes, int settleFrames, int measur
   AIController* manager = AIController::Inst();
   const int64_t junctions = manager ? manager->stats.junctionsPassed : 0;
   const int64_t spawns = manager ? manager->stats.spawns : 0;
-  const uint64_t allocs = bench::AllocationCount();
+  const uint64_t allocs = bench::HeapAllocationCount();
+  // Only the populated scene's allocations are worth tracing.
+  bench::TraceHeapAllocations(sizes.cars + sizes.pedestrians + sizes.enemies > 0);
   for (int i = 0; i < measuredFrames; ++i) {
     const auto start = Clock::now();
     Engine::Tick(kFrame);
     run.frames.push_back(Seconds(Clock::now() - start));
   }
-  run.allocs = bench::AllocationCount() - allocs;
+  bench::TraceHeapAllocations(false);
+  run.allocs = bench::HeapAllocationCount() - allocs;
   if ((manager = AIController::Inst())) {
     run.junctions = manager->stats.junctionsPassed - junctions;
     run.spawns = manager->stats.spawns - spawns;
@@ -105,8 +112,11 @@ double Quantile(std::vector<double> v, double q) {
 
 void BM_ReferenceCity(benchmark::State& state) {
   Log::echo(false);
-  constexpr int kSettle = 900;     // 15 s: every item out, cars on their roads
+  // 60 s: every item has been out (200 pedestrians at one per 0.2 s take 40 s) and every
+  // kind of look has been seen, so what follows is the steady state.
+  constexpr int kSettle = 3600;
   constexpr int kMeasured = 1800;  // 30 s of play
+  bench::TraceHeapAllocations(false);
   const Run bare = PlayCity({0, 0, 0, 0, 0}, kSettle, kMeasured);
   Run city;
   for (auto _ : state) city = PlayCity({100, 200, 0, 0, 10}, kSettle, kMeasured);
@@ -148,6 +158,7 @@ std::shared_ptr<AIPool> PedestrianPool(int count) {
   AIItem* tmpl = Resources::LoadTemplate(content::PedestrianTemplates()[0])->GetComponent<AIItem>();
   auto pool = std::make_shared<AIPool>([tmpl] { return tmpl->Spawn(); },
                                        [](AIItem* item) {
+                                         item->Restore();
                                          item->Relocate();
                                          item->gameObject()->SetActive(true);
                                          item->onSpawn();
@@ -182,11 +193,13 @@ void BM_SpawnRecycle(benchmark::State& state) {
   uint64_t allocs = 0;
   for (auto _ : state) {
     std::shared_ptr<AIPool> pool = PedestrianPool(kItems);
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = bench::HeapAllocationCount();
+    bench::TraceHeapAllocations(true);
     const auto start = Clock::now();
     for (int i = 0; i < kRounds; ++i) pool->Release(pool->Get());
     spawn = Seconds(Clock::now() - start) / kRounds;
-    allocs = bench::AllocationCount() - before;
+    bench::TraceHeapAllocations(false);
+    allocs = bench::HeapAllocationCount() - before;
     pool->Dispose();
   }
   Engine::Reset();

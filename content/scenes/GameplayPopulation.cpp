@@ -8,6 +8,7 @@
 #include "content/templates/PopulationTemplates.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -196,12 +197,23 @@ void AddPack(AIController* manager, ShapeID shape, int max, float every,
   pack.max = max;
   pack.spawnTime = every;
   pack.ClearDistance = 150.f;
+  std::string missing;
   for (const std::string& path : templates) {
-    // A template that is not registered leaves the pack short; the pack says so once.
-    if (!Resources::HasTemplate(path)) continue;
-    if (GameObject* root = Resources::LoadTemplate(path))
-      if (AIItem* item = root->GetComponent<AIItem>()) pack.resources.emplace_back(item);
+    GameObject* root = Resources::HasTemplate(path) ? Resources::LoadTemplate(path) : nullptr;
+    AIItem* item = root ? root->GetComponent<AIItem>() : nullptr;
+    if (item)
+      pack.resources.emplace_back(item);
+    else
+      missing += (missing.empty() ? "'" : ", '") + path + "'";
   }
+  // One line per pack that is short of templates; a pack left with none is not added, so the
+  // others spawn as usual.
+  if (!missing.empty())
+    Log::Error("Population : the " + ToString(shape) + " pack has no item template " + missing +
+               (pack.resources.empty()
+                    ? "; it spawns nothing"
+                    : "; it goes on with " + std::to_string(pack.resources.size()) + " others"));
+  if (pack.resources.empty()) return;
   manager->packs.push_back(std::move(pack));
 }
 

@@ -183,15 +183,20 @@ void detail_lifecycle::SetHierarchyActive(GameObject* obj, bool parentActive) {
     }
     if (!detail::IsAlive(self) || obj->activeInHierarchy_ != active) return;
   }
-  std::vector<Ref<GameObject>> children;
-  children.reserve(obj->transform_->children().size());
-  for (Transform* t : obj->transform_->children()) children.emplace_back(t->gameObject());
-  for (auto& child : children) {
-    if (!detail::IsAlive(self)) return;
-    if (GameObject* go = child.get())
+  // The children as they are now, on one stack shared by every level of the walk (so that
+  // showing and hiding pooled objects allocates nothing once it has grown). Indices, not
+  // iterators: deeper levels push onto the same stack.
+  static std::vector<Ref<GameObject>> stack;
+  const size_t base = stack.size();
+  for (Transform* t : obj->transform_->children()) stack.emplace_back(t->gameObject());
+  const size_t end = stack.size();
+  for (size_t i = base; i < end; ++i) {
+    if (!detail::IsAlive(self)) break;
+    if (GameObject* go = stack[i].get())
       if (go->transform_->parent() == obj->transform_)
         SetHierarchyActive(go, obj->activeInHierarchy_);
   }
+  stack.resize(base);
 }
 
 void detail_lifecycle::WakeComponent(Component* c) {

@@ -292,6 +292,14 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
   return out;
 }
 
+int Physics::OverlapSphereNonAlloc(const Vector3& center, float radius,
+                                   std::vector<Collider*>& results, uint32_t layerMask,
+                                   QueryTriggerInteraction triggers) {
+  results.clear();
+  Overlap(center, radius, layerMask, triggers, false, results);
+  return static_cast<int>(results.size());
+}
+
 bool Physics::CheckSphere(const Vector3& center, float radius, uint32_t layerMask,
                           QueryTriggerInteraction triggers) {
   static thread_local std::vector<Collider*> found;

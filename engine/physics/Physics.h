@@ -72,6 +72,12 @@ class Physics {
   static std::vector<Collider*> OverlapSphere(
       const Vector3& center, float radius, uint32_t layerMask = AllLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // As OverlapSphere, into `results` (cleared first; its storage is reused, so a caller that
+  // keeps the vector allocates nothing once it has grown). Returns how many were found.
+  static int OverlapSphereNonAlloc(
+      const Vector3& center, float radius, std::vector<Collider*>& results,
+      uint32_t layerMask = AllLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static bool CheckSphere(const Vector3& center, float radius,
                           uint32_t layerMask = DefaultRaycastLayers,
                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);

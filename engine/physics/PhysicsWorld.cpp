@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/BulletAllocator.h"
 #include "engine/physics/detail/BulletAccess.h"
 #include "engine/physics/detail/WorldImpl.h"
 
@@ -70,6 +71,21 @@ bool BroadphaseFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphas
   return !pa || !pb || pa->movable || pb->movable;
 }
 
+namespace {
+
+// Every collider on `go` and below it that is active in the hierarchy, without building a list:
+// bodies are enabled and disabled each time a pooled object is shown or hidden.
+template <class F>
+void ForEachActiveCollider(GameObject* go, const F& f) {
+  if (!go->activeInHierarchy()) return;
+  for (const auto& component : go->components())
+    if (auto* c = dynamic_cast<Collider*>(component.get())) f(c);
+  for (Transform* child : go->transform()->children())
+    ForEachActiveCollider(child->gameObject(), f);
+}
+
+}  // namespace
+
 WorldImpl::WorldImpl() {
   std::fill(std::begin(collidesWith), std::end(collidesWith), ~0u);
   world.setGravity(ToBt(gravity));
@@ -118,8 +134,9 @@ void WorldImpl::BodyEnabled(Rigidbody* b) {
   dirtyBodies.emplace_back(b);
   dirty = true;
   // Colliders here and below may now belong to this body.
-  for (Collider* c : b->GetComponentsInChildren<Collider>())
+  ForEachActiveCollider(b->gameObject(), [this](Collider* c) {
     if (A::inWorld(*c)) MarkDirty(c);
+  });
 }
 
 void WorldImpl::BodyDisabled(Rigidbody* b) {
@@ -136,8 +153,9 @@ void WorldImpl::BodyDisabled(Rigidbody* b) {
   DestroyActor(a);
   A::actor(*b) = nullptr;
   // Triggers that followed this body become static (or follow a body further up).
-  for (Collider* c : b->GetComponentsInChildren<Collider>())
+  ForEachActiveCollider(b->gameObject(), [this, b](Collider* c) {
     if (A::inWorld(*c) && A::attachedBody(*c).get() == b) MarkDirty(c);
+  });
 }
 
 void WorldImpl::BodyChanged(Rigidbody* b, bool shape) {
@@ -581,6 +599,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::Get() {
   if (!g_instance) {
+    InstallBulletAllocator();
     // Never deleted: objects may be torn down at exit after static destructors ran.
     g_instance = new PhysicsWorld();
     detail::g_impl = g_instance->impl_.get();

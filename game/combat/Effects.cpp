@@ -32,6 +32,15 @@ bool Effects::LaunchedByPlayer(const Collider* launcher) {
 
 void Effects::Awake() {
   if (!col) col = GetComponent<Collider>();
+  authoredDepth_ = depth;
+  awoken_ = true;
+}
+
+void Effects::Reset() {
+  owner = nullptr;
+  if (awoken_) depth = authoredDepth_;
+  shake = false;
+  enabled(false);
 }
 
 void Effects::OnEnable() {

@@ -46,6 +46,10 @@ class Effects : public Behaviour {
   // True once this object has shaken the camera.
   bool shook() const { return shake; }
 
+  // Back to how the object was authored, for a pooled object handed out again: not struck
+  // (disabled, no launcher), the authored chain budget, and able to shake the camera once more.
+  void Reset();
+
   // An unset `col` becomes the collider on the same object.
   void Awake() override;
   void OnEnable() override;
@@ -59,6 +63,8 @@ class Effects : public Behaviour {
   void Spark(const Collision& collision);
 
   bool shake = false;
+  int authoredDepth_ = 0;
+  bool awoken_ = false;
 };
 
 }  // namespace sc

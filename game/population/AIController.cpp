@@ -1,5 +1,6 @@
 #include "game/population/AIController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "game/population/AIItem.h"
+#include "game/population/AIVehicle.h"
 #include "game/population/CreateAI.h"
 
 namespace sc {
@@ -63,6 +65,7 @@ void AIPack::Init() {
   pool = std::make_shared<AIPool>(
       [templates = resources, d = ClearDistance] { return CreateFrom(templates, d); },
       [](AIItem* item) {
+        item->Restore();
         item->Relocate();
         item->gameObject()->SetActive(true);
         item->onSpawn();
@@ -106,7 +109,10 @@ AIPack* AIController::Pack(ShapeID shape) {
   return nullptr;
 }
 
-void AIController::Awake() { InstRef() = this; }
+void AIController::Awake() {
+  InstRef() = this;
+  AIVehicle::ForgetRetired();
+}
 
 void AIController::Start() {
   for (AIPack& p : packs) p.Init();
@@ -129,7 +135,41 @@ void AIController::FixedUpdate() {
   }
 }
 
+void AIController::LogTraffic() const {
+  // One line for the whole traffic, one naming every car (serial: junctions taken / times it
+  // stood still over 10 s), and one per car standing still right now.
+  int cars = 0, moving = 0, standing = 0;
+  float longest = 0.f;
+  std::string perCar;
+  std::vector<AIVehicle::Record> records = AIVehicle::retired();
+  for (const AIVehicle* car : AIVehicle::all()) records.push_back(car->record());
+  std::sort(
+      records.begin(), records.end(),
+      [](const AIVehicle::Record& x, const AIVehicle::Record& y) { return x.serial < y.serial; });
+  for (const AIVehicle::Record& r : records) {
+    ++cars;
+    moving += r.junctions > 0 ? 1 : 0;
+    longest = std::max(longest, r.longestStill);
+    perCar += " " + std::to_string(r.serial) + ":" + std::to_string(r.junctions) + "/" +
+              std::to_string(r.standStills);
+  }
+  for (const AIVehicle* car : AIVehicle::all()) {
+    if (car->isOut() && car->stillTime() > 10.f) {
+      ++standing;
+      Log::Info("Traffic : still standing at the end after " +
+                std::to_string(static_cast<int>(car->stillTime())) + " s, " + car->StillReason());
+    }
+  }
+  Log::Info("Traffic : " + std::to_string(moving) + " of " + std::to_string(cars) +
+            " cars took junctions, " + std::to_string(stats.junctionsPassed) + " in all; " +
+            std::to_string(stats.stuckCars) + " stand-stills over 10 s, the longest " +
+            std::to_string(static_cast<int>(longest)) + " s; " + std::to_string(standing) +
+            " cars standing at the end");
+  if (cars > 0) Log::Info("Traffic per car (junctions/stand-stills):" + perCar);
+}
+
 void AIController::OnDestroy() {
+  LogTraffic();
   Log::Info("Population : " + std::to_string(stats.carsOut) + " traffic cars, " +
             std::to_string(stats.pedestriansOut) + " pedestrians, " +
             std::to_string(stats.enemiesOut) + " enemies out; " +

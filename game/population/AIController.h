@@ -51,6 +51,8 @@ class AIController : public Behaviour {
   // order until one spawns.
   void FixedUpdate() override;
   void OnDestroy() override;
+  // The traffic's summary and its per-car record, into the log.
+  void LogTraffic() const;
 };
 
 }  // namespace sc

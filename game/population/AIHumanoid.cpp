@@ -22,7 +22,18 @@ void AIHumanoid::Reset() {
   if (Rigidbody* body = GetComponent<Rigidbody>()) body->velocity(Vector3::zero());
 }
 
+void AIHumanoid::ReportSpeed(float speed) {
+  Animator* a = anim.get();
+  // Only a change between walking and standing matters to the animator.
+  if (!a || (speed > 0.1f) == (reported_ > 0.1f)) return;
+  reported_ = speed;
+  a->SetFloat("InputMagnitude", speed);
+}
+
 void AIHumanoid::onSpawn() {
+  last_ = transform()->position();
+  reported_ = -1.f;
+  ReportSpeed(0.f);
   hasDest_ = false;
   pause_ = Random::Range(0.f, 2.f);
 }
@@ -44,12 +55,21 @@ void AIHumanoid::PickDestination() {
 
 void AIHumanoid::Update() {
   AIItem::Update();
-  if (!(walkSpeed > 0.f) || !isActiveAndEnabled()) return;
+  if (!isActiveAndEnabled()) return;
   const float dt = Time::deltaTime();
+  if (!(walkSpeed > 0.f)) {
+    // Moved by someone else (the shooter AI): the speed it moved at.
+    const Vector3 at = transform()->position();
+    if (dt > 0.f) ReportSpeed((at - last_).magnitude() / dt);
+    last_ = at;
+    return;
+  }
   if (pause_ > 0.f) {
+    ReportSpeed(0.f);
     pause_ -= dt;
     return;
   }
+  ReportSpeed(walkSpeed);
   Transform* t = transform();
   const Vector3 at = t->position();
   Vector3 to = dest_ - at;

@@ -1,18 +1,32 @@
 #include "game/population/AIItem.h"
 
 #include <string>
+#include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
 #include "engine/packages/character/Health.h"
+#include "engine/packages/character/ShooterAI.h"
+#include "engine/packages/character/ThirdPersonController.h"
+#include "engine/packages/vehicles/VehicleController.h"
 #include "engine/packages/weapons/WeaponController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GeometryUtility.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/Effects.h"
 #include "game/population/AIPool.h"
 #include "game/population/AITransformable.h"
 #include "game/population/CreateAI.h"
@@ -34,6 +48,114 @@ AIItem::~AIItem() {
   if (std::shared_ptr<AIPool> p = pool.lock()) p->Forget(this);
 }
 
+void AIItem::Awake() {
+  Behaviour::Awake();
+  if (const Rigidbody* body = GetComponent<Rigidbody>()) {
+    bodyKinematic_ = body->isKinematic();
+    bodyConstraints_ = static_cast<uint32_t>(body->constraints());
+    bodyInterpolation_ = static_cast<int>(body->interpolation());
+  }
+  awoken_ = true;
+  for (SkinnedMeshRenderer* skin : GetComponentsInChildren<SkinnedMeshRenderer>(true)) {
+    if (skinCount_ == kMaxSkins) break;
+    Skin& k = skins_[static_cast<size_t>(skinCount_++)];
+    k.skinned = skin;
+    GameObject* go = skin->gameObject();
+    k.stillMesh = go->GetComponent<MeshFilter>() ? go->GetComponent<MeshFilter>()
+                                                 : go->AddComponent<MeshFilter>();
+    k.still = go->GetComponent<MeshRenderer>() ? go->GetComponent<MeshRenderer>()
+                                               : go->AddComponent<MeshRenderer>();
+    k.still->sharedMaterials = skin->sharedMaterials;
+    k.still->enabled(false);
+  }
+  if (skinCount_ > 0)
+    if (Animator* anim = GetComponent<Animator>()) {
+      anim->keepStateOnDisable = true;
+      animator_ = anim;
+    }
+}
+
+void AIItem::ShowLook(Look look) {
+  if (look == look_) return;
+  look_ = look;
+  lookShown_ = look != Look::Hidden;
+  for (int i = 0; i < skinCount_; ++i) {
+    Skin& k = skins_[static_cast<size_t>(i)];
+    SkinnedMeshRenderer* skin = k.skinned.get();
+    MeshRenderer* still = k.still.get();
+    if (!skin || !still) continue;
+    if (look == Look::Far) {
+      skin->UpdateSkin();  // the pose it stops in
+      if (MeshFilter* f = k.stillMesh.get()) f->mesh = skin->sharedMesh;
+    }
+    skin->enabled(look == Look::Near);
+    still->enabled(look == Look::Far);
+  }
+  if (Behaviour* anim = animator_.get()) anim->enabled(look == Look::Near);
+}
+
+void AIItem::CullLook() {
+  if (skinCount_ == 0) return;
+  Look look = Look::Near;
+  if (Camera* cam = Camera::main()) {
+    // One set of planes per frame for every item.
+    static FrustumPlanes planes{};
+    static int planesFrame = -1;
+    static ObjectId planesCamera{};
+    if (planesFrame != Time::frameCount() || planesCamera != cam->id()) {
+      planes = GeometryUtility::CalculateFrustumPlanes(*cam);
+      planesFrame = Time::frameCount();
+      planesCamera = cam->id();
+    }
+    // The animated reach shrinks while more skins than kAnimatedSkins were animated in the
+    // last frame and grows back when fewer were, so a crowd costs a bounded amount of
+    // skinning: the nearest bodies move, those farther off hold their pose.
+    static float reach = kAnimateRange;
+    static int animated = 0, animatedFrame = -1;
+    if (Time::frameCount() < animatedFrame) reach = kAnimateRange;  // the engine started over
+    if (animatedFrame != Time::frameCount()) {
+      if (animated > kAnimatedSkins)
+        reach = Mathf::Max(reach * 0.95f, 8.f);
+      else if (animated < kAnimatedSkins * 3 / 4)
+        reach = Mathf::Min(reach * 1.02f, kAnimateRange);
+      animated = 0;
+      animatedFrame = Time::frameCount();
+    }
+    const Vector3 at = transform()->position();
+    if (!GeometryUtility::TestPlanesAABB(planes,
+                                         Bounds(at + Vector3(0, 1.2f, 0), Vector3(5, 5, 5))))
+      look = Look::Hidden;
+    else {
+      // A little farther to stop than to start, so a body at the edge does not flicker.
+      const float edge = look_ == Look::Near ? reach * 1.15f : reach;
+      if ((at - cam->transform()->position()).sqrMagnitude() > edge * edge)
+        look = Look::Far;
+      else
+        animated += skinCount_;
+    }
+  }
+  ShowLook(look);
+}
+
+void AIItem::Restore() {
+  if (Effects* fx = GetComponent<Effects>()) fx->Reset();
+  if (awoken_)
+    if (Rigidbody* body = GetComponent<Rigidbody>()) {
+      body->isKinematic(bodyKinematic_);
+      body->constraints(static_cast<RigidbodyConstraints>(bodyConstraints_));
+      body->interpolation(static_cast<RigidbodyInterpolation>(bodyInterpolation_));
+      if (!bodyKinematic_) {
+        body->velocity(Vector3::zero());
+        body->angularVelocity(Vector3::zero());
+      }
+    }
+  if (NavMeshAgent* agent = GetComponent<NavMeshAgent>()) agent->enabled(true);
+  if (VehicleController* car = GetComponent<VehicleController>()) car->enabled(true);
+  if (ThirdPersonController* walker = GetComponent<ThirdPersonController>()) walker->enabled(true);
+  if (ShooterAI* ai = GetComponent<ShooterAI>()) ai->enabled(true);
+  enabled(true);
+}
+
 bool AIItem::isOut() const {
   std::shared_ptr<AIPool> p = pool.lock();
   return p && p->IsOut(this);
@@ -42,6 +164,7 @@ bool AIItem::isOut() const {
 void AIItem::Update() {
   AIItem* root = cont.get();
   if (root == this) return;
+  CullLook();
   if (!root) {
     CreateAI* centre = CreateAI::Inst();
     if (!centre) return;
@@ -110,6 +233,7 @@ void AIItem::Release(bool reset) {
 }
 
 void AIItem::Reset() {
+  Restore();
   if (Health* hc = GetComponent<Health>()) hc->currentHealth = static_cast<float>(hc->maxHealth);
   if (DamageManager* dm = GetComponent<DamageManager>()) dm->HP = dm->MaxHP;
   if (WeaponController* wc = GetComponent<WeaponController>()) wc->enabled(true);
@@ -133,7 +257,9 @@ bool AIItem::CheckSpace() {
 
 bool AIItem::OtherItemWithin(float radius) const {
   AITransformable* mine = cont.get();
-  for (Collider* c : Physics::OverlapSphere(transform()->position(), radius)) {
+  static std::vector<Collider*> found;  // kept: placing an item allocates nothing
+  Physics::OverlapSphereNonAlloc(transform()->position(), radius, found);
+  for (Collider* c : found) {
     AIItem* other = c->GetComponentInParent<AIItem>();
     if (!other || other == this) continue;
     // The other bodies of the same character stand where this one will, hidden or not.

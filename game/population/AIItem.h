@@ -8,6 +8,8 @@
 // centre's shapes, or has drifted farther than clearDistance from it, goes back to its pool; an
 // enemy body that the player can no longer meet makes its transformable change shape, and one
 // that is too far from the player is moved back. Kinds call the base step first.
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Behaviour.h"
@@ -20,6 +22,9 @@ namespace sc {
 class AIPool;
 class AITransformable;
 class Enemy;
+class MeshFilter;
+class MeshRenderer;
+class SkinnedMeshRenderer;
 
 class AIItem : public Behaviour {
   SC_OBJECT(AIItem, Behaviour)
@@ -67,6 +72,29 @@ class AIItem : public Behaviour {
   // Whether the item's pool has handed it out and not had it back.
   bool isOut() const;
 
+  // Undoes what a strike did to the item, for an item handed out again or reset: a strike
+  // switches its movers off, makes its body dynamic and arms its impact record, and the
+  // strike's death may never come when the item was recycled first. Afterwards the item and
+  // its movers (agent, vehicle, walker, shooter AI) are on, its body is back to how it was
+  // authored and at rest, and its impact record (Effects) is unarmed.
+  void Restore();
+
+  // Records the body's authored state for Restore, and finds its skinned looks.
+  void Awake() override;
+
+  // Skinned looks cost their posing and skinning every frame, so only bodies the camera sees
+  // close by pay for them. Out of the main camera's view the item's skinned renderers are off;
+  // seen within reach they are on and its animator runs (the reach is kAnimateRange, shrunk
+  // while more than kAnimatedSkins skins would be animated); seen farther off, the animator
+  // stops (keeping its state) and each skin is shown by a plain renderer holding the mesh of
+  // its last skinning: the body keeps its last pose and costs what a rigid mesh costs. Called
+  // by the distance rule.
+  void CullLook();
+  static constexpr float kAnimateRange = 35.f;
+  static constexpr int kAnimatedSkins = 32;
+  // Whether the item's skinned look is on (true for an item without one).
+  bool lookShown() const { return lookShown_; }
+
  protected:
   // Whether some other item's collider lies within `radius` of the item's position.
   bool OtherItemWithin(float radius) const;
@@ -83,6 +111,24 @@ class AIItem : public Behaviour {
   Pooled pooled_ = Pooled::No;  // what `pool` is doing with the item
   Ref<Enemy> enemy_;            // the Enemy on this object, looked up once
   bool enemyLooked_ = false;
+  // The body as authored (recorded when the item first wakes, before anything can strike it).
+  bool awoken_ = false;
+  bool bodyKinematic_ = false;
+  uint32_t bodyConstraints_ = 0;
+  int bodyInterpolation_ = 0;
+  static constexpr int kMaxSkins = 6;
+  struct Skin {
+    Ref<SkinnedMeshRenderer> skinned;
+    Ref<MeshRenderer> still;  // shows the last skinning while the body is far off
+    Ref<MeshFilter> stillMesh;
+  };
+  enum class Look { Hidden, Near, Far };
+  void ShowLook(Look look);
+  std::array<Skin, kMaxSkins> skins_;
+  int skinCount_ = 0;
+  Ref<Behaviour> animator_;
+  Look look_ = Look::Near;
+  bool lookShown_ = true;
 };
 
 }  // namespace sc

@@ -2,6 +2,9 @@
 // Its driving is in AIVehicleDriving.cpp.
 #include "game/population/AIVehicle.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -41,7 +44,64 @@ std::vector<Node*>& NodesNear(const Vector3& at, float reach, uint32_t mask) {
   return found;
 }
 
+std::vector<AIVehicle*>& Registry() {
+  static std::vector<AIVehicle*> cars;
+  return cars;
+}
+
+std::vector<AIVehicle::Record>& Retired() {
+  static std::vector<AIVehicle::Record> records;
+  return records;
+}
+
+std::string Position(const Vector3& p) {
+  return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
+         std::to_string(static_cast<int>(std::lround(p.z))) + ")";
+}
+
 }  // namespace
+
+const std::vector<AIVehicle*>& AIVehicle::all() { return Registry(); }
+const std::vector<AIVehicle::Record>& AIVehicle::retired() { return Retired(); }
+void AIVehicle::ForgetRetired() { Retired().clear(); }
+
+bool AIVehicle::IsTraffic() const { return !cont && !target; }
+
+void AIVehicle::Awake() {
+  AIItem::Awake();
+  if (cont) return;
+  static int serial = 0;
+  record_.serial = ++serial;
+  Registry().push_back(this);
+}
+
+void AIVehicle::OnDestroy() {
+  auto& cars = Registry();
+  const auto it = std::remove(cars.begin(), cars.end(), this);
+  if (it != cars.end()) Retired().push_back(record_);
+  cars.erase(it, cars.end());
+  AIItem::OnDestroy();
+}
+
+std::string AIVehicle::StillReason() const {
+  std::string why;
+  if (RearGear)
+    why =
+        waitingTime > 0.f ? "waiting" : (stopTimer >= 3.f ? "backing off" : "braking to back off");
+  else if (AIBrake)
+    why =
+        brakeFrom_ ? "queued behind car " + std::to_string(brakeFrom_->record().serial) : "braking";
+  else
+    why = "driving (accel " + std::to_string(AIAccel) + ")";
+  if (blocked_ && lastHit_) why += ", probes hit '" + lastHit_->name() + "'";
+  if (transform()->up().y < 0.7f) why += ", tilted";
+  const Transform* next = nextNode.get();
+  why += next
+             ? ", heading for '" + next->gameObject()->name() + "' at " + Position(next->position())
+             : ", no next node";
+  return "car " + std::to_string(record_.serial) + " at " + Position(transform()->position()) +
+         ": " + why;
+}
 
 void AIVehicle::Reflect(Reflector<AIVehicle>& r) {
   r.Field("forwardSpeed", &AIVehicle::forwardSpeed)
@@ -147,6 +207,12 @@ void AIVehicle::onSpawn() {
   lastNode = nullptr;
   stillTime_ = 0.f;
   countedStuck_ = false;
+  brakeLinks_ = 0;
+  brakeFrom_ = nullptr;
+  lastHit_ = nullptr;
+  hadNextNode_ = false;
+  wedgedTime_ = 0.f;
+  overturnedTime_ = 0.f;
 }
 
 void AIVehicle::Reset() {

@@ -9,6 +9,7 @@
 // and stops within a quarter of its clearDistance of it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Reflector.h"
@@ -82,7 +83,29 @@ class AIVehicle : public AIItem {
   // Seconds the car has stood still (for the traffic summary).
   float stillTime() const { return stillTime_; }
 
+  // What one traffic car has done since it was made, for the per-car traffic log.
+  struct Record {
+    int serial = 0;          // numbers the cars in the order they were made, from 1
+    int junctions = 0;       // exits taken
+    int standStills = 0;     // times it stood still for more than 10 s
+    float longestStill = 0;  // seconds, the longest stand-still
+  };
+  const Record& record() const { return record_; }
+  // Every traffic car that exists (shown or kept in its pool), in the order they were made.
+  // Bodies of shape-shifting enemies are not traffic and are not listed.
+  static const std::vector<AIVehicle*>& all();
+  // The records of the traffic cars destroyed since the last call of ForgetRetired (a scene
+  // being torn down takes its cars before its population manager has reported on them).
+  static const std::vector<Record>& retired();
+  static void ForgetRetired();
+  // Why the car is not moving, in words, for the stand-still log line.
+  std::string StillReason() const;
+
+  void Awake() override;
+  void OnDestroy() override;
+
  private:
+  friend class VehicleControl;
   // Steps 2 to 8 of the frame: the probes, waiting and backing off, the three outputs.
   void Drive(float dt);
   void FollowNodes();
@@ -93,9 +116,32 @@ class AIVehicle : public AIItem {
   void StartWaiting(float from, float to);
   void CountStillTime(float dt);
 
+  // Takes the brake of the car ahead (a queue), unless that brake was itself passed along
+  // too many cars: two cars each copying the other's brake would otherwise hold each other
+  // still for good.
+  void CopyBrake(const AIVehicle& ahead);
+  // A lost next node (destroyed, or a road link that is missing): the nearest road node ahead
+  // within reach, or null.
+  Transform* NodeAhead() const;
+  bool IsTraffic() const;
+  // Whether the car has lain on its side or roof long enough to be given back (see there).
+  bool Overturned(float dt);
+
+  static constexpr float kWedged = 3.f;      // seconds driving without moving before backing off
+  static constexpr float kOverturned = 3.f;  // seconds on its side before it is given back
+
   bool blocked_ = false;
   float stillTime_ = 0.f;
   bool countedStuck_ = false;
+  // How many cars the brake was passed along: 0 when the car brakes for its own reason.
+  int brakeLinks_ = 0;
+  bool hadNextNode_ = false;
+  float wedgedTime_ = 0.f;
+  bool speedReported_ = false;  // a VehicleControl writes vehicleSpeed (a car on the physics)
+  float overturnedTime_ = 0.f;
+  Ref<GameObject> lastHit_;   // what the probes hit last
+  Ref<AIVehicle> brakeFrom_;  // the car whose brake was copied this frame
+  Record record_;
 };
 
 }  // namespace sc

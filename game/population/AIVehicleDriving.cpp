@@ -2,12 +2,16 @@
 // road nodes, and the three outputs its VehicleControl hands to the car's physics.
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GeometryUtility.h"
 #include "game/population/AIController.h"
 #include "game/population/AIVehicle.h"
 #include "game/shapes/PlayerController.h"
@@ -81,7 +85,15 @@ void AIVehicle::Update() {
   }
 
   Transform* next = nextNode.get();
-  if (!next) {
+  // A road that ends without a junction, or a next node that was destroyed: carry on to the
+  // nearest road node ahead if there is one; otherwise the car leaves the road network, and
+  // it is given back rather than driving off into the city.
+  if (!next && !target && hadNextNode_) {
+    next = NodeAhead();
+    nextNode = next;
+  }
+  hadNextNode_ = next != nullptr;
+  if (!next || Overturned(dt)) {
     Release(false);
     return;
   }
@@ -91,8 +103,24 @@ void AIVehicle::Update() {
   CountStillTime(dt);
 }
 
+void AIVehicle::CopyBrake(const AIVehicle& ahead) {
+  // Longer than any queue at a junction; a cycle of copies outgrows it within a few frames.
+  constexpr int kMaxLinks = 12;
+  if (ahead.AIBrake && ahead.brakeLinks_ < kMaxLinks) {
+    AIBrake = true;
+    brakeLinks_ = ahead.brakeLinks_ + 1;
+    brakeFrom_ = const_cast<AIVehicle*>(&ahead);
+  } else {
+    AIBrake = false;
+    brakeLinks_ = 0;
+    brakeFrom_ = nullptr;
+  }
+}
+
 void AIVehicle::Drive(float dt) {
   AIBrake = false;
+  brakeLinks_ = 0;
+  brakeFrom_ = nullptr;
   currentFwdSpeed = forwardSpeed;
   if (raycastSteer != 0.f) raycastSteer = Smooth(raycastSteer, 0.f, dt * 10.f);
 
@@ -120,11 +148,12 @@ void AIVehicle::Drive(float dt) {
         break;
     }
     blocked_ = true;
+    lastHit_ = hit.collider->gameObject();
     // Queue behind a car going the same way; one crossing at right angles is no reason.
     const AIVehicle* other = hit.collider->GetComponentInParent<AIVehicle>();
     if (other && other != this &&
         std::fabs(Quaternion::Dot(heading, hit.transform()->root()->rotation())) > 0.5f)
-      AIBrake = other->AIBrake;
+      CopyBrake(*other);
   }
 
   // The rear probe acts only while backing off, so that a reversing car stops short of what is
@@ -141,19 +170,38 @@ void AIVehicle::Drive(float dt) {
                                    QueryTriggerInteraction::Ignore);
   }
 
+  // From here on a brake is the car's own.
+  auto ownBrake = [this] {
+    AIBrake = true;
+    brakeLinks_ = 0;
+    brakeFrom_ = nullptr;
+  };
   if (raycastPoint)
     if (Player* player = PlayerController::active())
       if ((player->transform()->position() - raycastPoint->position()).sqrMagnitude() <= 25.f)
-        AIBrake = true;
+        ownBrake();
 
   if (RearGear) {
     if (waitingTime != 0.f) {
       waitingTime = Mathf::MoveTowards(waitingTime, 0.f, dt);
+      // The way cleared while waiting (the pedestrian crossed, the car ahead drove off): a
+      // second free of obstacles ends the wait, as it ends backing off.
+      if (blocked_) {
+        hittingTimer = 0.f;
+      } else {
+        hittingTimer = Mathf::MoveTowards(hittingTimer, 1.f, dt);
+        if (hittingTimer >= 1.f) {
+          waitingTime = 0.f;
+          RearGear = false;
+          stopTimer = 0.f;
+          hittingTimer = 0.f;
+        }
+      }
     } else if (blocked_) {
       hittingTimer = 0.f;
       if (stopTimer < 3.f) {
         stopTimer = Mathf::MoveTowards(stopTimer, 3.f, dt);
-        AIBrake = true;
+        ownBrake();
       }
     } else {
       hittingTimer = Mathf::MoveTowards(hittingTimer, 1.f, dt);
@@ -164,6 +212,21 @@ void AIVehicle::Drive(float dt) {
         hittingTimer = 0.f;
       }
     }
+  }
+
+  // Wedged: driving on with nothing in the probes, yet not moving (a kerb, a corner below
+  // the probes, a wheel caught on a prop). Backing off frees it as it would from an obstacle.
+  if (speedReported_ && !AIBrake && !RearGear && std::fabs(vehicleSpeed) < 2.f) {
+    wedgedTime_ += dt;
+    if (wedgedTime_ > kWedged) {
+      wedgedTime_ = 0.f;
+      RearGear = true;
+      waitingTime = 0.f;
+      stopTimer = 3.f;
+      hittingTimer = 0.f;
+    }
+  } else {
+    wedgedTime_ = 0.f;
   }
 
   if (!AIBrake && !RearGear)
@@ -236,7 +299,10 @@ Transform* AIVehicle::ChooseExit(WaysControl& junction) {
       wayMove = NameNumber(w->gameObject()->name()) < 2.0 ? WayMove::Right : WayMove::Left;
       result = w;
       if (const Node* exit = w->GetComponent<Node>()) myStatue = exit->nodeState;
-      if (AIController* manager = AIController::Inst()) ++manager->stats.junctionsPassed;
+      if (IsTraffic()) {
+        ++record_.junctions;
+        if (AIController* manager = AIController::Inst()) ++manager->stats.junctionsPassed;
+      }
     }
   }
   // A new offset is drawn at the next refresh.
@@ -259,14 +325,62 @@ void AIVehicle::RefreshOffset(float w) {
   }
 }
 
+bool AIVehicle::Overturned(float dt) {
+  // On its side or roof it cannot drive again. It is given back once out of the camera's view,
+  // so nobody sees it vanish.
+  if (transform()->up().y > 0.3f) {
+    overturnedTime_ = 0.f;
+    return false;
+  }
+  overturnedTime_ += dt;
+  if (overturnedTime_ < kOverturned) return false;
+  if (Camera* cam = Camera::main()) {
+    const FrustumPlanes planes = GeometryUtility::CalculateFrustumPlanes(*cam);
+    if (const Collider* c = GetComponent<Collider>();
+        c && GeometryUtility::TestPlanesAABB(planes, c->bounds()))
+      return false;
+  }
+  return true;
+}
+
+Transform* AIVehicle::NodeAhead() const {
+  constexpr float kReach = 30.f;
+  const Transform* t = transform();
+  const Vector3 at = t->position();
+  const Vector3 forward = t->forward();
+  const Transform* last = lastNode.get();
+  Transform* best = nullptr;
+  float bestD2 = kReach * kReach;
+  for (Node* n : Node::all()) {
+    Transform* nt = n->transform();
+    if (nt == last) continue;
+    Vector3 d = nt->position() - at;
+    d.y = 0.f;
+    const float d2 = d.sqrMagnitude();
+    if (d2 >= bestD2 || d2 < 1e-4f) continue;
+    // Ahead, within a 60-degree cone: never a U-turn across the road.
+    if (Vector3::Dot(d, forward) < 0.5f * std::sqrt(d2)) continue;
+    best = nt;
+    bestD2 = d2;
+  }
+  return best;
+}
+
 void AIVehicle::CountStillTime(float dt) {
+  if (!IsTraffic()) return;
   if (std::fabs(vehicleSpeed) < 2.f) {
     stillTime_ += dt;
+    record_.longestStill = Mathf::Max(record_.longestStill, stillTime_);
     if (stillTime_ > 10.f && !countedStuck_) {
       countedStuck_ = true;
+      ++record_.standStills;
       if (AIController* manager = AIController::Inst()) ++manager->stats.stuckCars;
+      Log::Info("Traffic : stood still 10 s, " + StillReason());
     }
   } else {
+    if (countedStuck_)
+      Log::Info("Traffic : car " + std::to_string(record_.serial) + " drives on after " +
+                std::to_string(static_cast<int>(stillTime_)) + " s");
     stillTime_ = 0.f;
     countedStuck_ = false;
   }

@@ -6,6 +6,7 @@
 #include "engine/packages/vehicles/VehicleController.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/population/AIVehicle.h"
+#include "game/population/Node.h"
 
 namespace sc {
 
@@ -13,12 +14,21 @@ void VehicleControl::Reflect(Reflector<VehicleControl>& r) {
   r.Field("AIVScript", &VehicleControl::AIVScript)
       .Field("car", &VehicleControl::car)
       .Field("reverseScale", &VehicleControl::reverseScale)
-      .Field("cornerSpeed", &VehicleControl::cornerSpeed);
+      .Field("cornerSpeed", &VehicleControl::cornerSpeed)
+      .Field("junctionSpeed", &VehicleControl::junctionSpeed)
+      .Field("junctionReach", &VehicleControl::junctionReach);
 }
 
 void VehicleControl::Wire() {
   if (!AIVScript) AIVScript = GetComponent<AIVehicle>();
   if (!car) car = GetComponent<VehicleController>();
+}
+
+bool VehicleControl::NearJunction(const AIVehicle& ai) const {
+  const Transform* next = ai.nextNode.get();
+  if (!next || ai.target || !next->GetComponent<WaysControl>()) return false;
+  return (next->position() - transform()->position()).sqrMagnitude() <
+         junctionReach * junctionReach;
 }
 
 void VehicleControl::FixedUpdate() {
@@ -41,6 +51,10 @@ void VehicleControl::FixedUpdate() {
     vc->gasInput = 0.f;
     vc->brakeInput = Mathf::Clamp01((vc->speed() - cornerSpeed) / cornerSpeed);
     vc->handbrakeInput = 0.f;
+  } else if (vc->speed() > junctionSpeed && NearJunction(*ai)) {
+    vc->gasInput = 0.f;
+    vc->brakeInput = Mathf::Clamp01((vc->speed() - junctionSpeed) / junctionSpeed);
+    vc->handbrakeInput = 0.f;
   } else {
     vc->gasInput = ai->AIAccel;
     vc->brakeInput = 0.f;
@@ -48,6 +62,7 @@ void VehicleControl::FixedUpdate() {
   }
   Rigidbody* body = vc->rigidbody();
   ai->vehicleSpeed = body ? body->velocity().magnitude() * 2.7f : 0.f;
+  ai->speedReported_ = true;
 }
 
 }  // namespace sc

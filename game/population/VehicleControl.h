@@ -5,7 +5,8 @@
 // controller reverses on brake at a standstill), even while AIBrake is set; otherwise AIBrake
 // holds the car without ever turning into reverse. The driver has no notion of corners, so the car
 // itself eases off while it steers hard: above cornerSpeed with the wheel past half lock it lifts
-// and brakes, which keeps its turning circle inside a road node's reach.
+// and brakes, which keeps its turning circle inside a road node's reach; and it comes into a
+// junction at no more than junctionSpeed.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflector.h"
 
@@ -23,6 +24,10 @@ class VehicleControl : public Behaviour {
   float reverseScale = 2.f;
   // km/h: the most the car carries through a hard turn.
   float cornerSpeed = 22.f;
+  // km/h within junctionReach metres of a junction it drives at: a car that reaches a
+  // junction faster cannot make the turn to its exit and runs up the kerb into the corner.
+  float junctionSpeed = 20.f;
+  float junctionReach = 22.f;
 
   static void Reflect(Reflector<VehicleControl>& r);
 
@@ -31,6 +36,9 @@ class VehicleControl : public Behaviour {
   // Editor wiring: the AIVehicle and the vehicle controller on the same object.
   void Wire();
   void FixedUpdate() override;
+
+ private:
+  bool NearJunction(const AIVehicle& ai) const;
 };
 
 }  // namespace sc

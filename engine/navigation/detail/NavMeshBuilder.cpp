@@ -9,6 +9,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/navigation/DetourAllocator.h"
 #include "engine/navigation/NavMesh.h"
 
 namespace sc::detail {
@@ -304,6 +305,7 @@ NavBuildResult BuildTiledNavMesh(const NavMeshBuildSettings& s,
   params.tileHeight = job.tileWorld;
   params.maxTiles = 1 << tileBits;
   params.maxPolys = 1 << polyBits;
+  InstallDetourAllocator();
   NavMeshPtr mesh(dtAllocNavMesh());
   if (!mesh || dtStatusFailed(mesh->init(&params))) {
     result.error = "NavMesh: could not set up a mesh of " + std::to_string(tw * th) + " tiles";

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/navigation/DetourAllocator.h"
 #include "engine/navigation/NavMeshAgent.h"
 
 namespace sc::detail {
@@ -60,6 +61,7 @@ std::string Describe(const Vector3& v) {
 
 NavWorld& NavWorld::Get() {
   static NavWorld* world = [] {
+    InstallDetourAllocator();
     auto* w = new NavWorld();  // lives as long as the engine's system list
     Engine::AddSystem(w);
     SceneManager::AddSceneLoadedListener([w](Scene& scene) { w->OnSceneLoaded(scene); });

@@ -8,7 +8,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/combat/DamageManager.h"
+#include "game/combat/Effects.h"
 #include "game/population/AIPool.h"
 #include "game/population/AITransformable.h"
 #include "game/shapes/TransformerController.h"
@@ -123,6 +126,49 @@ TEST_F(AIPoolTest, AStruckItemFliesOnAndDiesIntoItsPoolOnce) {
   Frames(10);
   EXPECT_EQ(Out(pack), 2);
   EXPECT_EQ(pack.pool->countAll(), 2);
+}
+
+// A strike switches the item's behaviour off, makes its body dynamic and arms its impact
+// record; recycled before the strike's death lands, it must come back from its pool whole and
+// must not be killed later by that old strike.
+TEST_F(AIPoolTest, AStruckItemRecycledBeforeItsDeathComesBackWhole) {
+  Resources::RegisterTemplate("Test/StruckBody", [] {
+    GameObject* go = GameObject::Create("StruckBody");
+    go->AddComponent<CapsuleCollider>();
+    go->AddComponent<Rigidbody>()->isKinematic(true);
+    go->AddComponent<test::PlacedItem>();
+    go->AddComponent<DamageManager>();
+    go->AddComponent<Effects>()->depth = 2;
+    return go;
+  });
+  manager->packs.push_back(Pack(ShapeID::Robot, 1, 0.02f, "Test/StruckBody"));
+  AIPack& pack = manager->packs[0];
+  Frames(5);
+  ASSERT_EQ(Out(pack), 1);
+  Ref<AIItem> item = GameObject::Find("StruckBody(Clone)")->GetComponent<AIItem>();
+  GameObject* launcher = GameObject::Create("Launcher");
+  auto* fx = item->GetComponent<Effects>();
+  fx->owner = launcher->AddComponent<CapsuleCollider>();
+  item->GetComponent<DamageManager>()->ApplyForce(Vector3::up(), 5);
+  ASSERT_FALSE(item->GetComponent<Rigidbody>()->isKinematic());
+  ASSERT_FALSE(item->enabled());
+  ASSERT_TRUE(fx->enabled());
+
+  item->Release(false);  // recycled while the strike is under way
+  Frames(5);             // and taken out again
+  ASSERT_TRUE(item);
+  ASSERT_TRUE(item->isOut());
+  EXPECT_TRUE(item->enabled());
+  EXPECT_TRUE(item->GetComponent<Rigidbody>()->isKinematic());
+  EXPECT_FALSE(fx->enabled());
+  EXPECT_FALSE(fx->owner);
+  EXPECT_EQ(fx->depth, 2);
+  EXPECT_FALSE(fx->shook());
+  const int kills = test::PlacedItem::resets;
+  Seconds(4.5);  // past the old strike's death
+  EXPECT_TRUE(item->isOut());
+  EXPECT_EQ(test::PlacedItem::resets, kills);
+  EXPECT_EQ(pack.pool->countAll(), 1);
 }
 
 // A delayed routine that still holds an item hands it back after it was recycled and spawned

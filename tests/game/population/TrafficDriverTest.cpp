@@ -210,6 +210,29 @@ TEST_F(TrafficDriverTest, AnObstacleAheadMakesTheCarHonkWaitBrakeThenBackOff) {
   EXPECT_FLOAT_EQ(car->AIAccel, 30.f / 50.f);
 }
 
+// Waiting is for the way to clear: once it has been clear for a second the car drives on,
+// however long a wait it drew.
+TEST_F(TrafficDriverTest, AWaitEndsOneSecondAfterTheWayClears) {
+  AIVehicle* car = HandCar(Vector3(30, 0, 0), 90.f);
+  car->nextNode = T(a[1]);
+  car->wayMove = WayMove::Right;
+  GameObject* walker = GameObject::Create("Walker");
+  walker->transform()->position(Vector3(30 + 2.3f + 3.f, 0.9f, 0));
+  walker->AddComponent<BoxCollider>()->size(Vector3(0.6f, 1.8f, 0.6f));
+  Frames(1);
+  ASSERT_TRUE(car->RearGear);
+  ASSERT_GE(car->waitingTime, 4.9f);
+  Seconds(0.5);  // still in the way: the wait goes on
+  EXPECT_TRUE(car->RearGear);
+  Destroy(walker);
+  Seconds(0.9);
+  EXPECT_TRUE(car->RearGear);
+  Seconds(0.2);
+  EXPECT_FALSE(car->RearGear);
+  EXPECT_FLOAT_EQ(car->waitingTime, 0.f);
+  EXPECT_FLOAT_EQ(car->AIAccel, 30.f / 50.f);
+}
+
 TEST_F(TrafficDriverTest, ACarAheadGoingTheSameWayPassesOnItsBrake) {
   struct Case {
     float leaderYaw;
@@ -230,6 +253,23 @@ TEST_F(TrafficDriverTest, ACarAheadGoingTheSameWayPassesOnItsBrake) {
     Destroy(leader->gameObject());
     Frames(1);
   }
+}
+
+// Two cars nosing into the same spot see each other on their side probes and each takes the
+// other's brake: a brake that only goes round between them must die out, not hold both still.
+TEST_F(TrafficDriverTest, TwoCarsCopyingEachOthersBrakeDoNotHoldEachOtherForGood) {
+  AIVehicle* left = HandCar(Vector3(40, 0, -100), 45.f);
+  AIVehicle* right = HandCar(Vector3(45, 0, -100), -45.f);
+  for (AIVehicle* car : {left, right}) {
+    car->nextNode = T(a[1]);
+    car->wayMove = WayMove::Right;
+    car->AIBrake = true;  // each braked for a moment, for a reason of its own
+  }
+  Frames(1);
+  ASSERT_TRUE(left->AIBrake && right->AIBrake);  // the brake went round
+  Frames(30);
+  EXPECT_FALSE(left->AIBrake);
+  EXPECT_FALSE(right->AIBrake);
 }
 
 TEST_F(TrafficDriverTest, AtAJunctionTheCarTakesOneOfItsExitsButNeverTurnsBack) {
@@ -360,6 +400,20 @@ TEST_F(TrafficDriverTest, ACarWhoseNextNodeIsDestroyedStopsByGoingBack) {
   EXPECT_FALSE(car->gameObject()->activeSelf());
 }
 
+// With a road node just ahead, a car that loses its next node drives on to that one instead
+// (never to the node it has just left behind it).
+TEST_F(TrafficDriverTest, ACarWhoseNextNodeIsDestroyedTakesTheNodeAheadWhenThereIsOne) {
+  Node* ahead = MakeNode("Ahead", Vector3(80, 0, 2));
+  AIVehicle* car = HandCar(Vector3(62, 0, 0), 90.f);
+  car->wayMove = WayMove::Right;
+  car->nextNode = T(a[2]);
+  Frames(2);
+  Destroy(a[2]->gameObject());
+  Frames(2);
+  EXPECT_TRUE(car->gameObject()->activeSelf());
+  EXPECT_EQ(car->nextNode.get(), T(ahead));
+}
+
 TEST_F(TrafficDriverTest, ACarDrivingAtSomethingThatIsNoRoadGoesBack) {
   AIVehicle* car = HandCar(Vector3(30, 0, 0), 90.f);
   GameObject* stray = GameObject::Create("NotARoad");
@@ -393,6 +447,48 @@ TEST_F(TrafficDriverTest, AJunctionWhoseExitsAreAllGoneSendsTheCarBack) {
   car->nextNode = T(j3);
   Frames(2);
   EXPECT_FALSE(car->gameObject()->activeSelf());
+}
+
+// A car lying on its side can never drive again: after three seconds it goes back to its
+// pool (with no camera watching), while one that only tipped for a moment drives on.
+TEST_F(TrafficDriverTest, AnOverturnedCarGoesBackOnlyAfterLyingThereThreeSeconds) {
+  struct Case {
+    float roll, seconds;
+    bool back;
+  } cases[] = {{0.f, 4.f, false}, {90.f, 2.f, false}, {90.f, 3.5f, true}, {180.f, 3.5f, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.roll << " for " << k.seconds << " s");
+    AIVehicle* car = HandCar(Vector3(30, 0, 0), 90.f);
+    car->wayMove = WayMove::Right;
+    car->nextNode = T(a[1]);
+    car->transform()->rotation(Quaternion::Euler(0, 90.f, k.roll));
+    Seconds(k.seconds);
+    EXPECT_EQ(!car->gameObject()->activeSelf(), k.back);
+    Destroy(car->gameObject());
+    Frames(1);
+  }
+}
+
+// Pushing against something below its probes (a kerb, a low prop), a car on the physics gets
+// nowhere; it backs off as it would from an obstacle it can see.
+TEST_F(TrafficDriverTest, AWedgedCarBacksOff) {
+  PackagePrefabs::CreateBlock("Ground", Vector3(60, -0.5f, 0), Vector3(600, 1, 400));
+  AIVehicle* car = RealCar(a[0]);
+  Frames(60);  // settled on its wheels
+  // A low wall across its way, below the probes' height.
+  const Vector3 fwd = car->transform()->forward();
+  Vector3 at = car->raycastPoint->position() + fwd * 2.f;
+  at.y = 0.3f;
+  const bool alongX = std::fabs(fwd.x) > std::fabs(fwd.z);
+  PackagePrefabs::CreateBlock("Kerb", at,
+                              alongX ? Vector3(0.4f, 0.6f, 10) : Vector3(10, 0.6f, 0.4f));
+  ASSERT_LT(at.y + 0.3f, car->raycastPoint->position().y - 0.1f);
+  bool reversed = false;
+  for (int i = 0; i < 400 && !reversed; ++i) {
+    Frames(1);
+    reversed = car->RearGear && car->AIAccel < 0.f;
+  }
+  EXPECT_TRUE(reversed);
 }
 
 TEST_F(TrafficDriverTest, VehicleControlHandsTheOutputsToThePhysicsAndReportsSpeed) {

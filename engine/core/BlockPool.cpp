@@ -1,0 +1,110 @@
+#include "engine/core/BlockPool.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace sc {
+namespace {
+
+// Sits right before the payload. The mark is a value malloc's own chunk header (a size with
+// flag bits) never takes, so a foreign pointer is told apart by reading the 8 bytes before it.
+struct Header {
+  uint32_t sizeClass;
+  uint32_t unused;
+  uint64_t mark;
+};
+static_assert(sizeof(Header) == BlockPool::kHeader);
+
+constexpr uint64_t kMark = 0xB10C9001C0DE5EA1ull;
+
+Header* HeaderOf(void* payload) {
+  return reinterpret_cast<Header*>(static_cast<char*>(payload) - sizeof(Header));
+}
+
+size_t ClassSize(int c) { return BlockPool::kMinBlock << c; }
+
+}  // namespace
+
+int BlockPool::ClassOf(size_t size) {
+  if (size > kMaxBlock) return -1;
+  int c = 0;
+  while (ClassSize(c) < size) ++c;
+  return c;
+}
+
+bool BlockPool::Owns(const void* p) {
+  if (!p) return false;
+  uint64_t mark;
+  std::memcpy(&mark, static_cast<const char*>(p) - sizeof(uint64_t), sizeof(mark));
+  return mark == kMark;
+}
+
+void* BlockPool::Allocate(size_t size) {
+  const int c = ClassOf(size ? size : 1);
+  if (c >= 0) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (FreeBlock* b = free_[static_cast<size_t>(c)]) {
+      free_[static_cast<size_t>(c)] = b->next;
+      ++stats_.reused;
+      ++stats_.live;
+      stats_.bytesKept -= ClassSize(c);
+      return b;
+    }
+  }
+  const size_t payload = c >= 0 ? ClassSize(c) : size;
+  auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + payload));
+  if (!h) return nullptr;
+  h->sizeClass = c >= 0 ? static_cast<uint32_t>(c) : kLarge;
+  h->unused = 0;
+  h->mark = kMark;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ++stats_.systemAllocations;
+    ++stats_.live;
+  }
+  return h + 1;
+}
+
+void BlockPool::Free(void* p) {
+  if (!p) return;
+  if (!Owns(p)) {
+    std::free(p);
+    return;
+  }
+  Header* h = HeaderOf(p);
+  std::lock_guard<std::mutex> hold(lock_);
+  --stats_.live;
+  if (h->sizeClass == kLarge) {
+    h->mark = 0;
+    std::free(h);
+    return;
+  }
+  const size_t c = h->sizeClass;
+  auto* b = static_cast<FreeBlock*>(p);
+  b->next = free_[c];
+  free_[c] = b;
+  stats_.bytesKept += ClassSize(static_cast<int>(c));
+}
+
+void BlockPool::Trim() {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (FreeBlock*& head : free_) {
+    while (head) {
+      FreeBlock* next = head->next;
+      Header* h = HeaderOf(head);
+      h->mark = 0;
+      std::free(h);
+      head = next;
+    }
+  }
+  stats_.bytesKept = 0;
+}
+
+BlockPool::~BlockPool() { Trim(); }
+
+BlockPool::Stats BlockPool::stats() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return stats_;
+}
+
+}  // namespace sc

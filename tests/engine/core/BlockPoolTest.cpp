@@ -1,0 +1,118 @@
+// The block pool behind Bullet's and Detour's memory: freed blocks are handed out again
+// instead of going back to malloc, and pointers it never handed out are passed on safely.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "engine/core/BlockPool.h"
+
+namespace sc {
+namespace {
+
+bool Aligned16(const void* p) { return reinterpret_cast<uintptr_t>(p) % 16 == 0; }
+
+TEST(BlockPoolTest, AFreedBlockIsHandedOutAgainForAnySizeOfItsClass) {
+  struct Case {
+    size_t first, second;  // both within one size class
+  } cases[] = {{1, 16}, {17, 32}, {200, 129}, {1000, 1024}, {BlockPool::kMaxBlock, 600000}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.first);
+    BlockPool pool("test");
+    void* a = pool.Allocate(k.first);
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(Aligned16(a));
+    std::memset(a, 0xAB, k.first);  // the whole block is usable
+    pool.Free(a);
+    void* b = pool.Allocate(k.second);
+    EXPECT_EQ(b, a);
+    const BlockPool::Stats s = pool.stats();
+    EXPECT_EQ(s.systemAllocations, 1u);
+    EXPECT_EQ(s.reused, 1u);
+    EXPECT_EQ(s.live, 1u);
+    pool.Free(b);
+  }
+}
+
+TEST(BlockPoolTest, BlocksAboveTheLargestClassAreNotKept) {
+  BlockPool pool("test");
+  void* a = pool.Allocate(BlockPool::kMaxBlock + 1);
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(BlockPool::Owns(a));
+  pool.Free(a);
+  EXPECT_EQ(pool.stats().bytesKept, 0u);
+  void* b = pool.Allocate(BlockPool::kMaxBlock + 1);
+  EXPECT_EQ(pool.stats().systemAllocations, 2u);
+  EXPECT_EQ(pool.stats().reused, 0u);
+  pool.Free(b);
+  EXPECT_EQ(pool.stats().live, 0u);
+}
+
+// A library switched to the pool after it had allocated frees its older blocks through it.
+TEST(BlockPoolTest, APointerFromMallocIsFreedWithoutBeingKept) {
+  BlockPool pool("test");
+  for (size_t size : {size_t{8}, size_t{64}, size_t{5000}}) {
+    void* foreign = std::malloc(size);
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_FALSE(BlockPool::Owns(foreign));
+    pool.Free(foreign);
+  }
+  pool.Free(nullptr);
+  const BlockPool::Stats s = pool.stats();
+  EXPECT_EQ(s.bytesKept, 0u);
+  EXPECT_EQ(s.live, 0u);
+  EXPECT_EQ(pool.Allocate(64) != nullptr, true);
+}
+
+TEST(BlockPoolTest, TrimGivesKeptBlocksBackAndLiveOnesStayUsable) {
+  BlockPool pool("test");
+  void* kept = pool.Allocate(100);
+  void* live = pool.Allocate(100);
+  std::memset(live, 0x5A, 100);
+  pool.Free(kept);
+  EXPECT_EQ(pool.stats().bytesKept, 128u);
+  pool.Trim();
+  EXPECT_EQ(pool.stats().bytesKept, 0u);
+  EXPECT_EQ(static_cast<unsigned char*>(live)[99], 0x5A);
+  pool.Free(live);  // kept again after the trim
+  EXPECT_EQ(pool.Allocate(100), live);
+}
+
+// Detour builds tiles on worker threads: blocks may be taken and given back concurrently.
+TEST(BlockPoolTest, ThreadsSharingThePoolNeverGetTheSameBlockTwice) {
+  BlockPool pool("test");
+  constexpr int kThreads = 4, kRounds = 4000;
+  std::vector<std::thread> threads;
+  std::vector<int> faults(kThreads, 0);
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&pool, &faults, t] {
+      std::mt19937 rng(static_cast<uint32_t>(t + 1));
+      std::vector<std::pair<unsigned char*, size_t>> held;
+      for (int i = 0; i < kRounds; ++i) {
+        if (held.size() < 32 && (rng() % 3 != 0 || held.empty())) {
+          const size_t size = 1 + rng() % 3000;
+          auto* p = static_cast<unsigned char*>(pool.Allocate(size));
+          std::memset(p, t + 1, size);
+          held.emplace_back(p, size);
+        } else {
+          auto [p, size] = held.back();
+          held.pop_back();
+          // Another thread writing into this block would have changed its bytes.
+          for (size_t k = 0; k < size; ++k) faults[static_cast<size_t>(t)] += p[k] != t + 1;
+          pool.Free(p);
+        }
+      }
+      for (auto [p, size] : held) pool.Free(p);
+    });
+  }
+  for (std::thread& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(faults[static_cast<size_t>(t)], 0) << t;
+  EXPECT_EQ(pool.stats().live, 0u);
+}
+
+}  // namespace
+}  // namespace sc
