@@ -2,6 +2,8 @@
 // camera rigs of the five shapes and the two modes of the scene.
 #include "content/scenes/GameplayWorld.h"
 
+#include "content/bosses/Bosses.h"
+
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/core/Manager.h"
+#include "game/bosses/Boss.h"
 #include "game/modes/Career.h"
 #include "game/modes/Freeplay.h"
 #include "game/shapes/HelicopterCamera.h"
@@ -144,6 +147,8 @@ void BuildGameplayWorld(Manager* manager) {
   auto* career = AddMode<Career>("Career", modes);
   career->RandomSpawn = true;
   career->playerSpawnPositions = info.playerSpawns;
+  RegisterBossTemplates();
+  for (Boss* boss : BuildBosses()) career->bosses.emplace_back(boss);
   auto* freeplay = AddMode<Freeplay>("Freeplay", modes);
   manager->modes = {career, freeplay};
 

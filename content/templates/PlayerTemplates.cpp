@@ -1,5 +1,7 @@
 #include "content/templates/PlayerTemplates.h"
 
+#include "content/bosses/Bosses.h"
+
 #include <cmath>
 #include <memory>
 
@@ -217,6 +219,7 @@ GameObject* BuildController(bool withFlyer) {
   if (robotModel) AddGaitSpeed(walker, robotAnim);
   auto* robot = walker->gameObject()->AddComponent<PlayerRobot>();
   robot->cont = walker;
+  AddPowerRig(walker->gameObject());
   robot->HoverBoard = GameObject::Create("HoverBoard", walker->transform());
   robot->HoverBoard->SetActive(false);
   Finish(robot, Vector3::zero(), "Transform", 0.8f, 4.f, 2.f, 10.f);
@@ -292,6 +295,7 @@ GameObject* BuildPuff() {
 }  // namespace
 
 void RegisterPlayerTemplates() {
+  RegisterBossTemplates();
   Resources::RegisterTemplate(kPuff, BuildPuff);
   Resources::RegisterTemplate("Player/Controllers/0", [] { return BuildController(true); });
   Resources::RegisterTemplate("Player/Controllers/1", [] { return BuildController(false); });

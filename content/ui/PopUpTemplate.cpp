@@ -1,5 +1,7 @@
 #include "content/ui/PopUpTemplate.h"
 
+#include "content/bosses/Bosses.h"
+
 #include <string>
 
 #include "content/ui/Skin.h"
@@ -140,6 +142,7 @@ GameObject* BuildPopUpManager() {
   AddRateUs(m);
   AddUnlock(m);
   AddExit(m);
+  AddBossAlert(m);
   for (int i = 0; i < m->childCount(); ++i)
     if (auto* p = m->GetChild(i)->gameObject()->GetComponent<PopUp>()) manager->popUps.push_back(p);
   return root;
