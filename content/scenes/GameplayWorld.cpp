@@ -2,12 +2,11 @@
 // camera rigs of the five shapes and the two modes of the scene.
 #include "content/scenes/GameplayWorld.h"
 
-#include "content/bosses/Bosses.h"
-
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "content/bosses/Bosses.h"
 #include "content/city/City.h"
 #include "content/demo/PlayerLooks.h"
 #include "content/scenes/GameplayPopulation.h"
@@ -23,8 +22,8 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/core/Manager.h"
 #include "game/bosses/Boss.h"
+#include "game/core/Manager.h"
 #include "game/modes/Career.h"
 #include "game/modes/Freeplay.h"
 #include "game/shapes/HelicopterCamera.h"

@@ -1,9 +1,8 @@
 #include "content/ui/PopUpTemplate.h"
 
-#include "content/bosses/Bosses.h"
-
 #include <string>
 
+#include "content/bosses/Bosses.h"
 #include "content/ui/Skin.h"
 #include "content/ui/UiBuild.h"
 #include "engine/core/GameObject.h"

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/packages/character/Health.h"
 #include "engine/packages/character/ShooterAI.h"
 #include "engine/packages/vehicles/VehicleController.h"
 #include "engine/packages/weapons/EffectPool.h"
@@ -191,7 +192,10 @@ void Kick::OnTriggerEnter(Collider& other) {
   if (!record) {
     Player* hit = other.GetComponentInParent<Player>(true);
     if (!boss || !hit) return;
-    if (auto* dm = hit->GetComponent<DamageManager>()) dm->ApplyDamage(50.f);
+    if (auto* dm = hit->GetComponent<DamageManager>())
+      dm->ApplyDamage(50.f);
+    else if (auto* health = hit->GetComponent<Health>())
+      health->currentHealth -= 50.f;
     if (const Core* core = Core::Inst()) Sparks(core->sparks.get(), *hit->transform());
     enabled(false);  // one hit per kick
     return;
