@@ -209,6 +209,7 @@ std::shared_ptr<AnimatorController> BossAnimations(const Model* model) {
 // The entry: a camera that glides in on the boss for three seconds, with a stomp half-way.
 Cutscene* BuildEntry(Boss* boss, float scale) {
   GameObject* go = GameObject::Create("Entry_" + boss->title);
+  go->SetActive(false);
   auto* cutscene = go->AddComponent<Cutscene>();
   auto* director = go->AddComponent<PlayableDirector>();
   cutscene->director = director;
@@ -262,7 +263,9 @@ Power* BuildOrb(Boss* boss, Power::Type type, Color tint) {
 }
 
 Boss* BuildBoss(const BossSchedule& entry, const BossLook& look, Transform* parent) {
+  // Built hidden: nothing of the boss may wake before the Career calls it in.
   GameObject* go = GameObject::Create("Boss_" + entry.name, parent);
+  go->SetActive(false);
   auto* boss = go->AddComponent<Boss>();
   boss->title = entry.name;
   boss->SpawnAfterLevel = entry.SpawnAfterLevel;

@@ -242,16 +242,6 @@ void Boss::Arrive() {
   StartCoroutine(Attack());
 }
 
-void Boss::OnEnable() {
-  // Its first activation outside the staged entry starts the fight (a scene that shows a boss
-  // without the Career's call).
-  if (stage_ == Stage::Waiting) {
-    stage_ = Stage::Fighting;
-    FightingRef() = this;
-    StartCoroutine(Attack());
-  }
-}
-
 void Boss::Update() {
   if (!agent || stage_ != Stage::Fighting) return;
   if (anim) anim->SetFloat("Speed", agent->enabled() ? agent->velocity().magnitude() : 0.f);

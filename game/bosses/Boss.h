@@ -88,7 +88,6 @@ class Boss : public Behaviour, public StrikeReceiver, public BossSide {
   // The boss fighting now in the active scene, or null (for the autoplay and the HUD).
   static Boss* Fighting();
 
-  void OnEnable() override;
   void Update() override;
 
   // A minion calls this when it died; it goes back to the pool hidden.
