@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/bosses/Bosses.h"
 #include "content/demo/DemoScene.h"
 #include "content/scenes/GameScenes.h"
 #include "content/templates/PlayerTemplates.h"
@@ -18,6 +19,7 @@ void RegisterAll() {
   RegisterGameScenes();
   RegisterPlayerTemplates();
   RegisterDemoScenes();
+  RegisterBossFightScene();
 }
 
 const char* FirstScene() { return SceneName(SceneID::Splash); }

@@ -218,8 +218,10 @@ Cutscene* BuildEntry(Boss* boss, float scale) {
   vcam->enabled(false);
   auto* dolly = camGo->AddComponent<CameraDolly>();
   dolly->target = go->transform();
-  dolly->from = Vector3(-4.f, 1.5f, 9.f) * scale;
-  dolly->to = Vector3(2.5f, 3.f, 5.5f) * scale;
+  // Low and to the side, then up close to the boss's face.
+  dolly->from = Vector3(-3.f, 0.6f, 5.5f) * scale;
+  dolly->to = Vector3(1.5f, 1.6f, 3.2f) * scale;
+  dolly->lookHeight = 1.4f * scale;
   dolly->duration = 3.f;
   TimelineAsset& tl = director->playableAsset;
   tl.name = "Entry";

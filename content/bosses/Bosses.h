@@ -42,6 +42,9 @@ std::vector<Boss*> BuildBosses();
 // The boss pop-up under the pop-up manager's object.
 void AddBossAlert(Transform* manager);
 
+// The staging scene "BossFight" (the gameplay scene at the first boss's level, target reached).
+void RegisterBossFightScene();
+
 // Templates the rig and the bosses use ("Effects/MultiTornado", "Bosses/Rock", "Bosses/Junior").
 void RegisterBossTemplates();
 

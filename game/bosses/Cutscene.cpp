@@ -52,7 +52,7 @@ void CameraDolly::LateUpdate() {
   const Vector3 offset = from + (to - from) * k;
   const Transform* t = target.get();
   transform()->position(t->position() + t->rotation() * offset);
-  transform()->LookAt(t->position() + Vector3(0, 1.5f, 0));
+  transform()->LookAt(t->position() + Vector3(0, lookHeight, 0));
 }
 
 }  // namespace sc

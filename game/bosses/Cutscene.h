@@ -43,6 +43,8 @@ class CameraDolly : public Behaviour {
   Vector3 from{0, 3, 14};
   Vector3 to{0, 6, 9};
   float duration = 3.f;
+  // The point looked at, this high above the target.
+  float lookHeight = 1.5f;
 
   CameraDolly() { UseHooks(kLateUpdate); }
 
@@ -50,7 +52,8 @@ class CameraDolly : public Behaviour {
     r.Field("target", &CameraDolly::target)
         .Field("from", &CameraDolly::from)
         .Field("to", &CameraDolly::to)
-        .Field("duration", &CameraDolly::duration);
+        .Field("duration", &CameraDolly::duration)
+        .Field("lookHeight", &CameraDolly::lookHeight);
   }
 
   void OnEnable() override;

@@ -11,8 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "game/activities/CuttingChair.h"
-#include "game/core/BossSchedule.h"
 #include "game/core/Action.h"
+#include "game/core/BossSchedule.h"
 #include "game/customisation/Robot.h"
 #include "game/modes/PlayerRaceCar.h"
 

@@ -45,8 +45,8 @@ class CareerBossTest : public test::EngineFixture {
     content::RegisterPlayerTemplates();
     PackagePrefabs::CreateBlock("Ground", Vector3(0, -0.5f, 0), Vector3(300, 1, 300));
     NavMeshBuildSource ground;
-    NavMeshSourceTag::AppendBox(Matrix4x4::identity(), Vector3(0, -0.5f, 0),
-                                Vector3(300, 1, 300), ground.triangles);
+    NavMeshSourceTag::AppendBox(Matrix4x4::identity(), Vector3(0, -0.5f, 0), Vector3(300, 1, 300),
+                                ground.triangles);
     NavMeshBuildSettings settings;
     settings.cellSize = 0.5f;
     ASSERT_TRUE(NavMesh::Build(settings, {ground}));
