@@ -96,13 +96,7 @@ void Career::ScoreComplete() {
     StartCoroutine(boss->Spawn(std::move(complete)));
     return;
   }
-  // Past the last scheduled boss: the victory sequence of the last one ends the level.
-  for (auto it = bosses.rbegin(); it != bosses.rend(); ++it)
-    if (*it) {
-      called_ = *it;
-      StartCoroutine((*it)->Spawn(std::move(complete)));
-      return;
-    }
+  // Past the last scheduled boss there is no one to announce: the level simply ends.
   StartCoroutine(FinishWithoutBoss());
 }
 

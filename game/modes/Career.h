@@ -7,8 +7,8 @@
 // characters and calls in the boss of the schedule: the first of `bosses` whose SpawnAfterLevel
 // is at least the current level. That boss either fights (its own level) or only plays the
 // victory sequence and announces itself; both end in Complete. With no boss left in the
-// schedule the victory sequence of the last boss still ends the level, so that the Career does
-// not stall after its last boss. Complete runs once per level, however many reports arrive.
+// schedule the level ends two seconds after its target, so that the Career does not stall
+// after its last boss. Complete runs once per level, however many reports arrive.
 #include <vector>
 
 #include "engine/core/Routine.h"

@@ -259,6 +259,15 @@ TEST_F(CareerBossTest, BeforeItsLevelTheBossOnlyAnnouncesItselfAndTwoReportsComp
   EXPECT_EQ(Career::UnlockedLevels(), 1);
 }
 
+TEST_F(CareerBossTest, PastTheLastScheduledBossTheTargetStillEndsTheLevel) {
+  Career* career = StartCareer(40);
+  EXPECT_EQ(career->TargetScore, 21000);
+  career->Score(21000);
+  ASSERT_TRUE(RunUntil([&] { return Completions() > 0; }, 5));
+  EXPECT_EQ(career->calledBoss(), nullptr);
+  for (const Ref<Boss>& boss : career->bosses) EXPECT_FALSE(boss->gameObject()->activeSelf());
+}
+
 TEST_F(CareerBossTest, TheFirstWinOnAFreshSaveLeadsNextIntoTheUpgradeWalkthrough) {
   for (bool walkthroughDone : {false, true}) {
     SCOPED_TRACE(walkthroughDone);
