@@ -17,6 +17,7 @@
 #include "game/customisation/PlayerAssembly.h"
 #include "game/customisation/PlayerUpgrade.h"
 #include "game/modes/CarSelection.h"
+#include "game/core/Core.h"
 #include "game/modes/ModeSelection.h"
 #include "game/ui/Home.h"
 #include "game/ui/InfoBar.h"
@@ -136,7 +137,8 @@ ModeSelection* BuildModeSelection(Menu* menu, Transform* canvas, InfoBar* bar) {
   };
   const Entry entries[] = {
       {"btn_Career", "Career", icon::Robot, Mode::ID::Career, 0, -320},
-      {"btn_Freeplay", "Freeplay", icon::Fly, Mode::ID::Freeplay, kFreeplayCost, 0},
+      {"btn_Freeplay", "Freeplay", icon::Fly, Mode::ID::Freeplay,
+       Core::Inst() ? Core::Inst()->FreeplayCost : kFreeplayCost, 0},
       {"btn_Race", "Race", icon::Car, Mode::ID::Race, 0, 320}};
   for (const Entry& e : entries) {
     Button* b = MakeButton(t, e.name, e.label, e.icon, kCentre, Vector2{e.x, kMiddle + 40},
