@@ -201,7 +201,6 @@ std::shared_ptr<AnimatorController> BossAnimations(const Model* model) {
     }
   }
   ctl->crossFade = 0.2f;
-  // A beaten boss stays down.
   ctl->defaultState = "Idle";
   return ctl;
 }

@@ -115,11 +115,13 @@ TEST_F(PopUpTest, APopUpMissingFromTheListIsFoundAmongTheManagersChildren) {
 }
 
 TEST_F(PopUpTest, EveryPopUpOfTheTemplateAnswersToItsIdentifier) {
-  const std::pair<PopUp::ID, const char*> all[] = {
-      {PopUp::ID::Message, "pop_Message"},       {PopUp::ID::Dialogue, "pop_Dialogue"},
-      {PopUp::ID::WatchVideo, "pop_WatchVideo"}, {PopUp::ID::RateUs, "pop_RateUs"},
-      {PopUp::ID::Unlock, "pop_Unlock"},         {PopUp::ID::Exit, "pop_Exit"},
-      {PopUp::ID::Boss, "pop_Boss"}};
+  const std::pair<PopUp::ID, const char*> all[] = {{PopUp::ID::Message, "pop_Message"},
+                                                   {PopUp::ID::Dialogue, "pop_Dialogue"},
+                                                   {PopUp::ID::WatchVideo, "pop_WatchVideo"},
+                                                   {PopUp::ID::RateUs, "pop_RateUs"},
+                                                   {PopUp::ID::Unlock, "pop_Unlock"},
+                                                   {PopUp::ID::Exit, "pop_Exit"},
+                                                   {PopUp::ID::Boss, "pop_Boss"}};
   for (const auto& [id, name] : all) {
     PopUp* p = PopUp::Open(id);
     ASSERT_NE(p, nullptr) << name;
