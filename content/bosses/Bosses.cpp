@@ -1,5 +1,6 @@
 #include "content/bosses/Bosses.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "content/ui/UiBuild.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/PlayableDirector.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/assets/Model.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -396,6 +399,17 @@ void AddBossAlert(Transform* manager) {
   pop->btnYes = MakeButton(content, "btn_BossOk", "OK", icon::Check, centre, Vector2{0, -110},
                            Vector2{240, 76});
   pop->sound = obj->AddComponent<AudioSource>();
+  // The arrival: a falling two-tone siren; the reward: a rising three-note chime.
+  pop->alert = AudioClip::Create("BossAlert", 1.2f, [](int i, int f) {
+    const float t = static_cast<float>(i) / static_cast<float>(f);
+    const float pitch = std::fmod(t, 0.4f) < 0.2f ? 660.f : 440.f;
+    return 0.35f * std::sin(6.2831853f * pitch * t) * (1.f - t / 1.2f);
+  });
+  pop->done = AudioClip::Create("BossPowerGained", 0.9f, [](int i, int f) {
+    const float t = static_cast<float>(i) / static_cast<float>(f);
+    const float pitch = t < 0.3f ? 523.f : t < 0.6f ? 659.f : 784.f;
+    return 0.3f * std::sin(6.2831853f * pitch * t) * std::exp(-3.f * std::fmod(t, 0.3f));
+  });
   obj->SetActive(false);
 }
 
