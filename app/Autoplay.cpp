@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/CareerAutoplay.h"
 #include "app/MenuAutoplay.h"
 #include "app/ShapesAutoplay.h"
 #include "content/Content.h"
@@ -38,6 +39,10 @@ Autoplay::Autoplay(const RunnerOptions& options)
       tapObject_(options.tapObject),
       tapFrame_(options.tapObject.empty() ? -1 : options.tapFrame),
       source_(Input::NewSourceId()) {
+  if (autoplay_ && !options.play.empty()) {
+    career_ = std::make_unique<CareerAutoplay>(options.play == "freeplay");
+    autoplay_ = false;
+  }
   if (autoplay_ && options.scene == content::kShapesSceneName) {
     shapes_ = std::make_unique<ShapesAutoplay>();
     autoplay_ = false;
@@ -79,6 +84,7 @@ void Autoplay::BeforeFrame(int frame) {
   }
   if (shapes_) shapes_->BeforeFrame(frame);
   if (menu_) menu_->BeforeFrame(frame);
+  if (career_) career_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body
@@ -141,6 +147,10 @@ void Autoplay::Finish() {
   if (menu_) {
     menu_->Finish();
     menu_.reset();
+  }
+  if (career_) {
+    career_->Finish();
+    career_.reset();
   }
 }
 

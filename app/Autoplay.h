@@ -11,12 +11,14 @@
 
 namespace sc::app {
 
+class CareerAutoplay;
 class MenuAutoplay;
 class ShapesAutoplay;
 
 // The Shapes scene has its own script (every shape switched to and fired), and so have the
 // menus (a start at Splash, Desert or MainMenu: every main-menu screen opened and left by
-// back); other scenes get the demo's round.
+// back); --play career|freeplay plays those modes from any scene; other scenes get the demo's
+// round.
 class Autoplay {
  public:
   explicit Autoplay(const RunnerOptions& options);
@@ -47,6 +49,7 @@ class Autoplay {
   std::vector<Held> held_;
   std::unique_ptr<ShapesAutoplay> shapes_;
   std::unique_ptr<MenuAutoplay> menu_;
+  std::unique_ptr<CareerAutoplay> career_;
 };
 
 }  // namespace sc::app

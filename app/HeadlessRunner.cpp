@@ -54,6 +54,8 @@ const char* UsageText() {
   return "usage: shiftcity [options]\n"
          "  --headless          no window, no GL, no sound: fixed steps as fast as possible\n"
          "  --autoplay          a scripted player drives the game (window or headless)\n"
+         "  --play MODE         autoplay that plays the career (its levels and bosses) or\n"
+         "                      buys and plays freeplay\n"
          "  --scene NAME        the first scene (default: the content's first scene)\n"
          "  --frames N          stop after N frames (headless default 600)\n"
          "  --seconds S         stop after S seconds of game time\n"
@@ -88,6 +90,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--play") {
+      if (!value(o.play)) return std::nullopt;
+      if (o.play != "career" && o.play != "freeplay") {
+        error = "--play needs career or freeplay, not '" + o.play + "'";
+        return std::nullopt;
+      }
       o.autoplay = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;

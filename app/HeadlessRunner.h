@@ -22,6 +22,9 @@ struct RunnerOptions {
   bool memoryStore = false;  // tests: nothing written to disk
   bool headless = false;     // no window, no GL, no sound
   bool autoplay = false;     // a scripted player drives the input
+  // With autoplay: "career" plays Career levels (boss fights included) through their success
+  // screens; "freeplay" buys Freeplay from the main menu and plays it. Empty: the usual round.
+  std::string play;
   // Desktop only. Without --frames/--seconds the window runs until it is closed.
   std::optional<std::filesystem::path> screenshot;  // write a PNG after the last frame, exit
   int width = 1280, height = 720;

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/bosses/Bosses.h"
 #include "content/demo/DemoScene.h"
 #include "content/demo/DemolitionScene.h"
 #include "content/scenes/GameScenes.h"
@@ -20,6 +21,7 @@ void RegisterAll() {
   RegisterPlayerTemplates();
   RegisterDemoScenes();
   RegisterDemolitionScene();
+  RegisterBossFightScene();
 }
 
 const char* FirstScene() { return SceneName(SceneID::Splash); }

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "content/bosses/Bosses.h"
 #include "content/city/City.h"
 #include "content/demo/PlayerLooks.h"
 #include "content/scenes/GameplayPopulation.h"
@@ -22,6 +23,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/combat/CameraShake.h"
+#include "game/bosses/Boss.h"
 #include "game/core/Manager.h"
 #include "game/modes/Career.h"
 #include "game/modes/Freeplay.h"
@@ -145,8 +147,8 @@ void BuildGameplayWorld(Manager* manager) {
   auto* career = AddMode<Career>("Career", modes);
   career->RandomSpawn = true;
   career->playerSpawnPositions = info.playerSpawns;
-  // Until a level's end is called in by its own sequence, the target itself wins it.
-  career->completeAtTarget = true;
+  RegisterBossTemplates();
+  for (Boss* boss : BuildBosses()) career->bosses.emplace_back(boss);
   auto* freeplay = AddMode<Freeplay>("Freeplay", modes);
   manager->modes = {career, freeplay};
 

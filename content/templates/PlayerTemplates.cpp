@@ -3,8 +3,10 @@
 #include <cmath>
 #include <memory>
 
+#include "content/bosses/Bosses.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Model.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -217,6 +219,11 @@ GameObject* BuildController(bool withFlyer) {
   if (robotModel) AddGaitSpeed(walker, robotAnim);
   auto* robot = walker->gameObject()->AddComponent<PlayerRobot>();
   robot->cont = walker;
+  AddPowerRig(walker->gameObject());
+  // The aim probe passes through the robot's own body: aiming at it would make the robot shoot
+  // itself whenever the camera looks past its shoulder.
+  if (const int layer = LayerMask::NameToLayer("Player"); layer >= 0)
+    robot->targetLayers = Physics::DefaultRaycastLayers & ~(1u << layer);
   robot->HoverBoard = GameObject::Create("HoverBoard", walker->transform());
   robot->HoverBoard->SetActive(false);
   Finish(robot, Vector3::zero(), "Transform", 0.8f, 4.f, 2.f, 10.f);
@@ -292,6 +299,7 @@ GameObject* BuildPuff() {
 }  // namespace
 
 void RegisterPlayerTemplates() {
+  RegisterBossTemplates();
   Resources::RegisterTemplate(kPuff, BuildPuff);
   Resources::RegisterTemplate("Player/Controllers/0", [] { return BuildController(true); });
   Resources::RegisterTemplate("Player/Controllers/1", [] { return BuildController(false); });

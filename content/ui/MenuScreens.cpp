@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "game/core/Core.h"
 #include "game/core/Menu.h"
 #include "game/customisation/PlayerAssembly.h"
 #include "game/customisation/PlayerUpgrade.h"
@@ -134,10 +135,10 @@ ModeSelection* BuildModeSelection(Menu* menu, Transform* canvas, InfoBar* bar) {
     int cost;
     float x;
   };
-  const Entry entries[] = {
-      {"btn_Career", "Career", icon::Robot, Mode::ID::Career, 0, -320},
-      {"btn_Freeplay", "Freeplay", icon::Fly, Mode::ID::Freeplay, kFreeplayCost, 0},
-      {"btn_Race", "Race", icon::Car, Mode::ID::Race, 0, 320}};
+  const Entry entries[] = {{"btn_Career", "Career", icon::Robot, Mode::ID::Career, 0, -320},
+                           {"btn_Freeplay", "Freeplay", icon::Fly, Mode::ID::Freeplay,
+                            Core::Inst() ? Core::Inst()->FreeplayCost : kFreeplayCost, 0},
+                           {"btn_Race", "Race", icon::Car, Mode::ID::Race, 0, 320}};
   for (const Entry& e : entries) {
     Button* b = MakeButton(t, e.name, e.label, e.icon, kCentre, Vector2{e.x, kMiddle + 40},
                            Vector2{180, 180}, ButtonStyle::Round);

@@ -20,7 +20,7 @@ class Transform;
 namespace sc::content {
 
 // The coin price of the Freeplay mode on the mode-selection screen.
-inline constexpr int kFreeplayCost = 10000;
+inline constexpr int kFreeplayCost = 10000;  // without a catalogue (its FreeplayCost)
 
 void BuildMainMenuScreens(Menu* menu, Transform* canvas);
 

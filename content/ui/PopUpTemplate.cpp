@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/bosses/Bosses.h"
 #include "content/ui/Skin.h"
 #include "content/ui/UiBuild.h"
 #include "engine/core/GameObject.h"
@@ -140,6 +141,7 @@ GameObject* BuildPopUpManager() {
   AddRateUs(m);
   AddUnlock(m);
   AddExit(m);
+  AddBossAlert(m);
   for (int i = 0; i < m->childCount(); ++i)
     if (auto* p = m->GetChild(i)->gameObject()->GetComponent<PopUp>()) manager->popUps.push_back(p);
   return root;

@@ -54,7 +54,10 @@ void Core::Reflect(Reflector<Core>& r) {
       .Min(0)
       .Field("Score_Prop_Destroyed", &Core::Score_Prop_Destroyed)
       .Min(0)
-      .Field("cuttingChair", &Core::cuttingChair);
+      .Field("cuttingChair", &Core::cuttingChair)
+      .Field("bosses", &Core::bosses)
+      .Field("FreeplayCost", &Core::FreeplayCost)
+      .Min(0);
 }
 
 Core* Core::Inst() {

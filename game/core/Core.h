@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "game/activities/CuttingChair.h"
 #include "game/core/Action.h"
+#include "game/core/BossSchedule.h"
 #include "game/customisation/Robot.h"
 #include "game/modes/PlayerRaceCar.h"
 
@@ -30,6 +31,9 @@ class Core : public Asset {
   int32_t Score_Building_Destroyed = 0;
   int32_t Score_Prop_Destroyed = 0;
   Ref<CuttingChair> cuttingChair;
+  // The Career's bosses in scheduling order, and the coins that buy the Freeplay mode.
+  std::vector<BossSchedule> bosses;
+  int32_t FreeplayCost = 10000;
 
   static void Reflect(Reflector<Core>& r);
 

@@ -1,8 +1,6 @@
 #include "game/shapes/PlayerSuperPower.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/services/KeyValueStore.h"
-#include "game/core/SavedKeys.h"
 #include "game/modes/Mode.h"
 #include "game/shapes/PlayerController.h"
 
@@ -28,7 +26,7 @@ void PlayerSuperPower::Awake() {
 void PlayerSuperPower::Start() {
   Behaviour::Start();
   if (!earnable || !btn || CurrentMode() != Mode::ID::Career) return;
-  if (KeyValueStore::Current().GetInt(SavedKeys::PowerUnlocked(power), 0) == 1) return;
+  if (Power::isUnlocked(power)) return;
   // Hidden at once, so that it is neither drawn nor tapped in the frame before it goes.
   GameObject* button = btn->gameObject();
   button->SetActive(false);

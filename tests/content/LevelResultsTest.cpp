@@ -30,6 +30,7 @@
 #include "game/modes/Success.h"
 #include "game/shapes/PlayerController.h"
 #include "game/ui/HUD.h"
+#include "game/ui/PopUp.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace sc {
@@ -148,8 +149,14 @@ TEST_F(LevelResultsTest, StruckBuildingsBreakIntoClosedPiecesScoreAndWinTheLevel
 
   // Three more at once reach the target: one win, the score as coins.
   for (int i = 1; i <= 3; ++i) Strike(buildings[i].get());
-  Seconds(4.5);
-  ASSERT_EQ(Shown(), Panel::ID::Success);
+  // The boss of a later level announces himself first; answering his pop-up ends the level.
+  ASSERT_GT(SecondsUntil([] {
+              PopUp* pop = PopUp::active();
+              return pop && pop->id() == PopUp::ID::Boss && pop->btnYes;
+            }, 30),
+            0);
+  PopUp::active()->btnYes->onClick.Invoke();
+  ASSERT_GT(SecondsUntil([] { return Shown() == Panel::ID::Success; }), 0);
   EXPECT_EQ(mode->Score(), 4 * value);
   auto* success = static_cast<Success*>(Panel::active());
   EXPECT_EQ(success->coins(), 4 * value);

@@ -51,7 +51,7 @@ TEST_F(PopUpTest, OneAtATimeAndClosingClearsTheCompletionButNotTheTexts) {
   EXPECT_EQ(ran, 0);
 
   // Identifiers no pop-up answers to only close.
-  for (PopUp::ID none : {PopUp::ID::None, PopUp::ID::Gift, PopUp::ID::Boss}) {
+  for (PopUp::ID none : {PopUp::ID::None, PopUp::ID::Gift}) {
     PopUp::Open(PopUp::ID::Message);
     EXPECT_EQ(PopUp::Open(none), nullptr) << detail::EnumToName(none);
     EXPECT_EQ(PopUp::active(), nullptr);
@@ -115,18 +115,25 @@ TEST_F(PopUpTest, APopUpMissingFromTheListIsFoundAmongTheManagersChildren) {
 }
 
 TEST_F(PopUpTest, EveryPopUpOfTheTemplateAnswersToItsIdentifier) {
-  const std::pair<PopUp::ID, const char*> all[] = {
-      {PopUp::ID::Message, "pop_Message"},       {PopUp::ID::Dialogue, "pop_Dialogue"},
-      {PopUp::ID::WatchVideo, "pop_WatchVideo"}, {PopUp::ID::RateUs, "pop_RateUs"},
-      {PopUp::ID::Unlock, "pop_Unlock"},         {PopUp::ID::Exit, "pop_Exit"}};
+  const std::pair<PopUp::ID, const char*> all[] = {{PopUp::ID::Message, "pop_Message"},
+                                                   {PopUp::ID::Dialogue, "pop_Dialogue"},
+                                                   {PopUp::ID::WatchVideo, "pop_WatchVideo"},
+                                                   {PopUp::ID::RateUs, "pop_RateUs"},
+                                                   {PopUp::ID::Unlock, "pop_Unlock"},
+                                                   {PopUp::ID::Exit, "pop_Exit"},
+                                                   {PopUp::ID::Boss, "pop_Boss"}};
   for (const auto& [id, name] : all) {
     PopUp* p = PopUp::Open(id);
     ASSERT_NE(p, nullptr) << name;
     EXPECT_EQ(p->gameObject()->name(), name);
     EXPECT_TRUE(p->Title && p->Desc) << name;
-    EXPECT_TRUE(p->btnClose) << name << " needs a way out";
+    // The boss pop-up is left only by its OK: closing it otherwise would strand the level.
+    if (id == PopUp::ID::Boss)
+      EXPECT_TRUE(p->btnYes && !p->btnClose) << name;
+    else
+      EXPECT_TRUE(p->btnClose) << name << " needs a way out";
   }
-  EXPECT_EQ(PopUpManager::Inst()->popUps.size(), 6u);
+  EXPECT_EQ(PopUpManager::Inst()->popUps.size(), 7u);
 }
 
 TEST_F(PopUpTest, DialogueShowsItsTextsAndYesRunsTheAction) {
