@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/JsonlAnalytics.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
@@ -255,6 +256,9 @@ void FinishGame(int frames, double wallSeconds, std::ostream& out) {
 
 int RunHeadless(const RunnerOptions& options, std::ostream& out) {
   if (!StartGame(options, out)) return 1;
+  // Nothing is drawn headless: characters pose their bones and bounds only, unless
+  // `--skinning cpu` asks for the vertex work as the fallback renderer does it.
+  SkinnedMeshRenderer::skinOnGpu(options.gpuSkinning);
 
   int frames = options.frames.value_or(600);
   if (options.seconds) frames = static_cast<int>(*options.seconds / options.frameSeconds + 0.5);

@@ -11,10 +11,11 @@
 //                     Goal: 0. bare_allocs_per_frame is the same for the scene without
 //                     population; spawns_per_s says how often items were recycled and taken
 //                     out again meanwhile. SC_BENCH_TRACE_ALLOCS=N prints where the first N
-//                     allocations of the measured frames come from. As measured, every one
-//                     left is the CPU skinning's (SkinnedMeshRenderer::UpdateSkin copies the
-//                     skinned positions and normals into its mesh: two per skin per frame, for
-//                     the player's body as for the crowd's nearest bodies).
+//                     allocations of the measured frames come from.
+// The first run skins as the game does with a GPU (and headless): bones and bounds on the CPU,
+// vertices in the shader. /CpuSkinning moves every skinned vertex on the CPU as the fallback
+// renderer does; what it allocates is UpdateSkin's copy of the skinned positions and normals
+// into its mesh, two per skin per frame.
 // Population/SpawnRecycle: one pedestrian taken from its pack's pool (restored, placed on the
 // navigation mesh with its spot test, shown, set going) and handed back, against the engine's
 // generic pool taking and returning the same kind of object (shown and hidden only).
@@ -28,6 +29,7 @@
 
 #include "bench/support/HeapAllocs.h"
 #include "content/Content.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "content/scenes/GameplayPopulation.h"
 #include "content/templates/PopulationTemplates.h"
 #include "engine/core/Engine.h"
@@ -63,8 +65,10 @@ struct Run {
   int carsOut = 0, pedestriansOut = 0, enemiesOut = 0;
 };
 
-Run PlayCity(const content::PopulationSizes& sizes, int settleFrames, int measuredFrames) {
+Run PlayCity(const content::PopulationSizes& sizes, int settleFrames, int measuredFrames,
+             bool gpuSkinning) {
   Engine::Reset();
+  SkinnedMeshRenderer::skinOnGpu(gpuSkinning);
   Random::InitState(5);
   KeyValueStore::SetCurrent(std::make_unique<MemoryStore>());
   content::RegisterAll();
@@ -96,6 +100,7 @@ Run PlayCity(const content::PopulationSizes& sizes, int settleFrames, int measur
   Engine::Reset();
   KeyValueStore::SetCurrent(nullptr);
   content::GameplayPopulationSizes() = content::PopulationSizes{};
+  SkinnedMeshRenderer::skinOnGpu(false);
   return run;
 }
 
@@ -117,9 +122,10 @@ void BM_ReferenceCity(benchmark::State& state) {
   constexpr int kSettle = 3600;
   constexpr int kMeasured = 1800;  // 30 s of play
   bench::TraceHeapAllocations(false);
-  const Run bare = PlayCity({0, 0, 0, 0, 0}, kSettle, kMeasured);
+  const bool gpu = state.range(0) == 1;
+  const Run bare = PlayCity({0, 0, 0, 0, 0}, kSettle, kMeasured, gpu);
   Run city;
-  for (auto _ : state) city = PlayCity({100, 200, 0, 0, 10}, kSettle, kMeasured);
+  for (auto _ : state) city = PlayCity({100, 200, 0, 0, 10}, kSettle, kMeasured, gpu);
   const double wall = Total(city.frames);
   const double simulated = kMeasured * kFrame;
   state.counters["realtime_ratio"] = simulated / wall;
@@ -139,6 +145,12 @@ void BM_ReferenceCity(benchmark::State& state) {
 
 BENCHMARK(BM_ReferenceCity)
     ->Name("Population/ReferenceCity")
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceCity)
+    ->Name("Population/ReferenceCity/CpuSkinning")
+    ->Arg(0)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
