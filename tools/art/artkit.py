@@ -674,18 +674,36 @@ def write_glb(model, path):
         for clip in model.clips:
             anim = {"name": clip["name"], "samplers": [], "channels": []}
             times = buf.floats(clip["times"], "SCALAR", None, True)
+            ends = []  # [accessor]: the clip's first and last time, made on first use
+
+            def keyed(rows):
+                # A value that never changes needs only the two ends of the clip.
+                first = [_f(x) for x in rows[0]]
+                if all([_f(x) for x in r] == first for r in rows):
+                    if not ends:
+                        ends.append(buf.floats([clip["times"][0], clip["times"][-1]], "SCALAR", None, True))
+                    return ends[0], [rows[0], rows[0]]
+                return times, rows
+
             for jname in sorted(clip["channels"], key=model.index):
                 ch = clip["channels"][jname]
                 ji = model.index(jname)
-                anim["samplers"].append({"input": times, "interpolation": "LINEAR",
-                                         "output": buf.floats([_mirror_q(q) for q in ch["r"]], "VEC4")})
-                anim["channels"].append({"sampler": len(anim["samplers"]) - 1,
-                                         "target": {"node": ji, "path": "rotation"}})
-                if any(m is not None for m in ch["t"]):
+                rots = [_mirror_q(q) for q in ch["r"]]
+                # A joint held in its bind pose throughout needs no channel: the animator
+                # shows the rest pose for joints a clip leaves out.
+                still = all(abs(q[0]) + abs(q[1]) + abs(q[2]) < 1e-7 for q in rots)
+                if not still:
+                    inp, rows = keyed(rots)
+                    anim["samplers"].append({"input": inp, "interpolation": "LINEAR",
+                                             "output": buf.floats(rows, "VEC4")})
+                    anim["channels"].append({"sampler": len(anim["samplers"]) - 1,
+                                             "target": {"node": ji, "path": "rotation"}})
+                if any(m is not None and any(abs(x) > 1e-7 for x in m) for m in ch["t"]):
                     base = model.nodes[ji].at
                     moves = [_mirror_p(add(base, m or (0, 0, 0))) for m in ch["t"]]
-                    anim["samplers"].append({"input": times, "interpolation": "LINEAR",
-                                             "output": buf.floats(moves, "VEC3")})
+                    inp, rows = keyed(moves)
+                    anim["samplers"].append({"input": inp, "interpolation": "LINEAR",
+                                             "output": buf.floats(rows, "VEC3")})
                     anim["channels"].append({"sampler": len(anim["samplers"]) - 1,
                                              "target": {"node": ji, "path": "translation"}})
             extras = {"loop": clip["loop"]}
