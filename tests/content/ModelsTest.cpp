@@ -56,6 +56,31 @@ std::vector<const char*> With(std::vector<const char*> a, std::vector<const char
   return a;
 }
 
+// Every boss plays the same clips (lengths differ with the body); the power clips carry the
+// powers handler's states: 1 starts, 0 ends, -1 is the boss's mid-point.
+std::vector<Clip> BossClips(float idle, float walk, float run, float attack, float death) {
+  return {{"Idle", idle, true, {}},
+          {"Walk", walk, true, {}},
+          {"Run", run, true, {}},
+          {"Attack", attack, false, {}},
+          {"Kick", 1.f, false, {{0.35f, "KickEvent", 1}, {0.65f, "KickEvent", 0}}},
+          {"Throw",
+           1.2f,
+           false,
+           {{0.2f, "ThrowEvent", 1}, {0.4f, "ThrowEvent", -1}, {0.85f, "ThrowEvent", 0}}},
+          {"Tornado",
+           1.6f,
+           false,
+           {{0.2f, "TornadoEvent", 1}, {0.8f, "TornadoEvent", -1}, {1.4f, "TornadoEvent", 0}}},
+          {"MultiTornado", 1.2f, false, {{0.6f, "MultiTornadoEvent", 1}}},
+          {"SpawnJunior", 2.f, false, {}},
+          {"Hit", 0.5f, false, {}},
+          {"Death", death, false, {}},
+          {"Roar", 2.f, false, {}}};
+}
+
+const std::vector<const char*> kBossSockets = {"Socket.Grab", "Socket.Kick"};
+
 const std::vector<Expected>& Table() {
   static const std::vector<Expected> table = {
       {"robot",
@@ -92,6 +117,24 @@ const std::vector<Expected>& Table() {
       {"taxi", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
       {"sedan", {"Body", "Wheel.FL", "Wheel.FR", "Wheel.RL", "Wheel.RR"}, false, {}},
       {"flyer", {"Body", "MainRotor", "TailRotor"}, false, {}},
+      {"boss_brute",
+       With(With(kHumanoidJoints, {"Mesh.Head", "Mesh.Torso", "Mesh.Arms", "Mesh.Legs"}),
+            kBossSockets),
+       true,
+       BossClips(2.4f, 1.1f, 0.75f, 1.2f, 2.f)},
+      {"boss_spider",
+       With({"Body", "Abdomen", "Head", "Fang.L", "Fang.R", "Hip.L1", "Knee.L1", "Foot.L1",
+             "Hip.R4", "Knee.R4", "Foot.R4", "Mesh.Body", "Mesh.Eyes"},
+            kBossSockets),
+       true,
+       BossClips(2.f, 1.f, 0.6f, 1.f, 2.f)},
+      {"boss_wyvern",
+       With({"Hips", "Spine", "Chest", "Neck1", "Neck2", "Head", "Jaw", "Wing.L", "WingArm.L",
+             "WingHand.L", "Wing.R", "WingArm.R", "WingHand.R", "Tail1", "Tail4", "Thigh.L",
+             "Foot.R", "Mesh.Body", "Mesh.Wings", "Mesh.Eyes"},
+            kBossSockets),
+       true,
+       BossClips(2.4f, 1.2f, 0.7f, 1.f, 2.2f)},
   };
   return table;
 }

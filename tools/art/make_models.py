@@ -10,6 +10,7 @@ import artkit  # noqa: E402
 import humanoid  # noqa: E402
 import vehicles  # noqa: E402
 import creatures  # noqa: E402
+import bosses  # noqa: E402
 
 BUILDERS = [
     humanoid.robot,
@@ -20,6 +21,9 @@ BUILDERS = [
     vehicles.taxi,
     vehicles.sedan,
     humanoid.pedestrian,
+    bosses.boss_brute,
+    bosses.boss_spider,
+    bosses.boss_wyvern,
 ]
 
 
