@@ -237,7 +237,7 @@ def spider_joints():
             d = (sx * math.cos(a), 0, math.sin(a))
             hip = (0.55 * sx, 1.55, LEG_Z[k])
             knee = (hip[0] + d[0] * 1.5, 2.55, hip[2] + d[2] * 1.5)
-            tip = (hip[0] + d[0] * 3.1, 0.05, hip[2] + d[2] * 3.1)
+            tip = (hip[0] + d[0] * 3.1, 0.0, hip[2] + d[2] * 3.1)
             SPIDER_TIPS["%s%d" % (side, k + 1)] = tip
             foot = lerp3(knee, tip, 0.55)  # the ankle: the last segment turns about it
             out += [("Hip.%s%d" % (side, k + 1), "Body", hip),

@@ -45,14 +45,18 @@ JOINTS = [
 NAMES = [n for n, _, _ in JOINTS]
 
 
-def _belly(p, n):
-    return BELLY if n[1] < -0.25 else GREEN
+DINO = {"name": "dino", "skin": GREEN, "belly": BELLY, "spikes": SPIKE, "eye": EYE, "pupil": PUPIL,
+        "throat": rgb("ffb347"), "glow": (0.9, 0.5, 0.1), "horns": False}
 
 
-def dinosaur():
-    m = Model("dino")
+def dinosaur(pal=DINO):
+    GREEN, BELLY, SPIKE, EYE, PUPIL = pal["skin"], pal["belly"], pal["spikes"], pal["eye"], pal["pupil"]
+
+    def _belly(p, n):
+        return BELLY if n[1] < -0.25 else GREEN
+    m = Model(pal["name"])
     paint = m.material("DinoPaint")
-    glow = m.material("DinoGlow", (1, 1, 1, 1), (0.9, 0.5, 0.1))
+    glow = m.material("DinoGlow", (1, 1, 1, 1), pal["glow"])
     j = {}
     for name, parent, at in JOINTS:
         j[name] = at
@@ -128,7 +132,14 @@ def dinosaur():
 
     m.mesh("Mesh.Body", None, [(merge(body, head, jaw, *spikes, *limbs), paint)], skinned=True)
     # A glow in the throat that the fire breath comes out of.
-    throat = place(sphere(0.07, rgb("ffb347")), (0, 2.06, 1.82)).bind(b("Head"))
+    throat = place(sphere(0.07, pal["throat"]), (0, 2.06, 1.82)).bind(b("Head"))
+    if pal["horns"]:
+        # Glowing eyes and a pair of horns over the brows.
+        throat = merge(throat, *[place(sphere(0.05, pal["throat"]), (0.245 * sx, 2.33, 1.47)).bind(b("Head"))
+                                 for sx in (-1, 1)])
+        horns = merge(*[place(cone(0.06, 0.0, 0.3, CLAW, 10), (0.16 * sx, 2.42, 1.3), (-40, 0, 20 * sx))
+                        for sx in (-1, 1)]).bind(b("Head"))
+        m.nodes[m.index("Mesh.Body")].primitives[0][0].extend(horns)
     m.mesh("Mesh.Throat", None, [(throat, glow)], skinned=True)
     clips(m)
     return m

@@ -11,6 +11,10 @@ import humanoid  # noqa: E402
 import vehicles  # noqa: E402
 import creatures  # noqa: E402
 import bosses  # noqa: E402
+import robots  # noqa: E402
+import enemies  # noqa: E402
+import animals  # noqa: E402
+import racecars  # noqa: E402
 
 BUILDERS = [
     humanoid.robot,
@@ -24,6 +28,22 @@ BUILDERS = [
     bosses.boss_brute,
     bosses.boss_spider,
     bosses.boss_wyvern,
+    robots.robot_0,
+    robots.robot_1,
+    robots.robot_2,
+    robots.robot_3,
+    robots.enemy_robot,
+    enemies.enemy_car,
+    enemies.enemy_truck,
+    enemies.enemy_dino,
+    enemies.enemy_flyer,
+    animals.deer,
+    animals.dog,
+    humanoid.pedestrian_1,
+    racecars.gt,
+    racecars.formula,
+    racecars.rally,
+    racecars.muscle,
 ]
 
 

@@ -53,12 +53,22 @@ def add_wheels(m, material, places, radius, width, rim, chunky=False):
         m.nodes[i].primitives = [(w, material)]
 
 
-def sports_car():
+CAR = {"name": "car", "body": rgb("ff2d2d"), "stripe": rgb("fafafa"), "low": rgb("b81c1c"),
+       "rim": rgb("ffd21a"), "trim": BLACK, "lights": (0.8, 0.75, 0.5), "spikes": False}
+
+
+def spikes(points, pal):
+    """Forward-pointing steel spikes (the enemies' markings)."""
+    return [place(cone(0.07, 0.0, 0.3, rgb("c9ced6"), 8), at, (90, 0, 0)) for at in points]
+
+
+def sports_car(pal=CAR):
     """The player's car: a low red wedge with a white stripe, a bubble cabin and a wing."""
-    m = Model("car")
+    m = Model(pal["name"])
     paint = m.material("CarPaint")
-    glow = m.material("CarLights", (1, 1, 1, 1), (0.8, 0.75, 0.5))
-    red, stripe = rgb("ff2d2d"), rgb("fafafa")
+    glow = m.material("CarLights", (1, 1, 1, 1), pal["lights"])
+    red, stripe = pal["body"], pal["stripe"]
+    BLACK = pal["trim"]
 
     def body_shape(p):
         x, y, z = p
@@ -73,7 +83,7 @@ def sports_car():
         if abs(p[0]) < 0.17 and n[1] > 0.3:
             return stripe
         if p[1] < 0.45:
-            return rgb("b81c1c")
+            return pal["low"]
         return red
     body = rounded_box((1.84, 0.5, 4.2), 0.2, red, 4, 6).deformed(body_shape).shade(paint_job)
     arches = []
@@ -110,20 +120,26 @@ def sports_car():
         place(rounded_box((0.42, 0.08, 0.06), 0.03, TAIL), (-0.55, 0.8, -2.1)),
         place(rounded_box((0.42, 0.08, 0.06), 0.03, TAIL), (0.55, 0.8, -2.1)),
     )
+    extra = spikes([(x, 0.45, 2.16) for x in (-0.6, -0.2, 0.2, 0.6)] +
+                   [(x, 1.33, -0.45) for x in (-0.3, 0.3)], pal) if pal["spikes"] else []
     i = m.node("Body")
-    m.nodes[i].primitives = [(merge(body, *arches, cabin, roof, spoiler, trim), paint),
+    m.nodes[i].primitives = [(merge(body, *arches, cabin, roof, spoiler, trim, *extra), paint),
                              (lights, glow)]
     add_wheels(m, paint, [(-0.84, 0.36, 1.35), (0.84, 0.36, 1.35), (-0.84, 0.36, -1.35),
-                          (0.84, 0.36, -1.35)], 0.36, 0.3, rgb("ffd21a"))
+                          (0.84, 0.36, -1.35)], 0.36, 0.3, pal["rim"])
     return m
 
 
-def monster_truck():
+TRUCK = {"name": "truck", "body": rgb("38d13a"), "flame": rgb("ffcf1f"), "bars": rgb("7a3cff"),
+         "springs": rgb("ff5a1f"), "lights": (0.8, 0.75, 0.5), "spikes": False}
+
+
+def monster_truck(pal=TRUCK):
     """The monster truck: a green pickup lifted high over four huge treaded tyres."""
-    m = Model("truck")
+    m = Model(pal["name"])
     paint = m.material("TruckPaint")
-    glow = m.material("TruckLights", (1, 1, 1, 1), (0.8, 0.75, 0.5))
-    green, flame, purple = rgb("38d13a"), rgb("ffcf1f"), rgb("7a3cff")
+    glow = m.material("TruckLights", (1, 1, 1, 1), pal["lights"])
+    green, flame, purple = pal["body"], pal["flame"], pal["bars"]
 
     def body_paint(p, n):
         if p[1] < 1.18 + 0.08 * math.sin(p[2] * 3.0) and n[1] < 0.5:
@@ -152,7 +168,7 @@ def monster_truck():
     )
     for x in (-0.75, 0.75):
         for z in (1.45, -1.45):
-            frame.extend(along(capsule(0.06, 0.06, 0.25, rgb("ff5a1f")), (x, 0.78, z), (x * 0.85, 1.08, z)))
+            frame.extend(along(capsule(0.06, 0.06, 0.25, pal["springs"]), (x, 0.78, z), (x * 0.85, 1.08, z)))
     bumpers = merge(
         place(rounded_box((2.1, 0.2, 0.2), 0.08, CHROME), (0, 1.18, 2.2)),
         place(rounded_box((2.1, 0.2, 0.2), 0.08, CHROME), (0, 1.18, -2.2)),
@@ -171,8 +187,10 @@ def monster_truck():
         place(rounded_box((0.3, 0.1, 0.06), 0.03, TAIL), (-0.75, 1.45, -2.16)),
         place(rounded_box((0.3, 0.1, 0.06), 0.03, TAIL), (0.75, 1.45, -2.16)),
     )
+    extra = spikes([(x, 1.18, 2.32) for x in (-0.8, -0.4, 0, 0.4, 0.8)] +
+                   [(x, 2.45, -0.55) for x in (-0.7, 0.7)], pal) if pal["spikes"] else []
     i = m.node("Body")
-    m.nodes[i].primitives = [(merge(body, cab, windows, bed, frame, bumpers, rollbar), paint),
+    m.nodes[i].primitives = [(merge(body, cab, windows, bed, frame, bumpers, rollbar, *extra), paint),
                              (lights, glow)]
     add_wheels(m, paint, [(-1.12, 0.62, 1.45), (1.12, 0.62, 1.45), (-1.12, 0.62, -1.45),
                           (1.12, 0.62, -1.45)], 0.62, 0.55, purple, chunky=True)
@@ -212,13 +230,17 @@ def taxi():
     return m
 
 
-def flyer():
+FLYER = {"name": "flyer", "body": rgb("9b4dff"), "belly": rgb("d9b8ff"), "fins": rgb("ff9d1f"),
+         "lights": (0.9, 0.6, 0.3), "spikes": False}
+
+
+def flyer(pal=FLYER):
     """The flying machine: a round purple helicopter with a bubble canopy, skids, stub wings
     with gun pods, a four-blade main rotor and a tail rotor."""
-    m = Model("flyer")
+    m = Model(pal["name"])
     paint = m.material("FlyerPaint")
-    glow = m.material("FlyerLights", (1, 1, 1, 1), (0.9, 0.6, 0.3))
-    purple, lilac, orange = rgb("9b4dff"), rgb("d9b8ff"), rgb("ff9d1f")
+    glow = m.material("FlyerLights", (1, 1, 1, 1), pal["lights"])
+    purple, lilac, orange = pal["body"], pal["belly"], pal["fins"]
 
     def hull_paint(p, n):
         return lilac if n[1] < -0.35 else purple
@@ -249,8 +271,11 @@ def flyer():
         place(sphere(0.06, rgb("35ff6a")), (1.1, -0.15, 0.2)),
         place(sphere(0.05, LIGHT), (0, 0.95, -3.0)),
     )
+    extra = spikes([(0, 0.2, 1.1), (0, -0.3, 1.05)], pal) if pal["spikes"] else []
+    if pal["spikes"]:
+        extra += [place(cone(0.06, 0.0, 0.28, DARK, 8), (0, y, z), (-80, 0, 0)) for y, z in ((0.6, -0.7), (0.5, -1.3), (0.45, -1.9))]
     i = m.node("Body")
-    m.nodes[i].primitives = [(merge(hull, canopy, boom, fin, mast, *skids, *wings, belly), paint),
+    m.nodes[i].primitives = [(merge(hull, canopy, boom, fin, mast, *skids, *wings, belly, *extra), paint),
                              (lights, glow)]
     rotor = m.node("MainRotor", None, (0, 0.82, 0))
     blades = [place(rounded_cylinder(0.16, 0.12, 0.04, DARK), (0, 0, 0))]
