@@ -1,12 +1,15 @@
 #include "content/demo/ModelGallery.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/demo/DemoParts.h"
+#include "content/ui/Skin.h"
+#include "content/ui/UiBuild.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Model.h"
 #include "engine/core/Behaviour.h"
@@ -20,6 +23,9 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace sc::content {
 namespace {
@@ -121,6 +127,35 @@ class Spinner : public Behaviour {
       if (r) r->localRotation(Quaternion::Euler(0, angle * 4, 0));
     for (const Ref<Transform>& t : tails)
       if (t) t->localRotation(Quaternion::Euler(angle * 6, 0, 0));
+  }
+};
+
+// Keeps each name tag just under its model's feet on screen.
+class NameTags : public Behaviour {
+  SC_OBJECT(NameTags, Behaviour)
+
+ public:
+  Ref<Canvas> canvas;
+  std::vector<Ref<Transform>> models;
+  std::vector<Ref<RectTransform>> tags;
+
+  NameTags() { UseHooks(kLateUpdate); }
+
+  static void Reflect(Reflector<NameTags>& r) {
+    r.Field("canvas", &NameTags::canvas)
+        .Field("models", &NameTags::models)
+        .Field("tags", &NameTags::tags);
+  }
+
+  void LateUpdate() override {
+    sc::Camera* camera = sc::Camera::main();
+    if (!camera || !canvas) return;
+    const float scale = std::max(canvas->scaleFactor(), 1e-3f);
+    for (size_t i = 0; i < models.size() && i < tags.size(); ++i) {
+      if (!models[i] || !tags[i]) continue;
+      const Vector3 s = camera->WorldToScreenPoint(models[i]->position());
+      tags[i]->anchoredPosition(Vector2{s.x / scale, s.y / scale - 14});
+    }
   }
 };
 
@@ -248,13 +283,30 @@ float Yaw(const char* name) {
   return vehicle ? 140.f : 180.f;
 }
 
-float PlaceRow(const Row& row, float z) {
+float PlaceRow(const Row& row, float z, NameTags* tags = nullptr) {
   const float width = row.spacing * static_cast<float>(row.models.size() - 1);
   for (size_t i = 0; i < row.models.size(); ++i) {
     const Vector3 at{-width / 2 + row.spacing * static_cast<float>(i), 0, z};
-    Place(row.models[i], at, Yaw(row.models[i]), static_cast<int>(i));
+    GameObject* model = Place(row.models[i], at, Yaw(row.models[i]), static_cast<int>(i));
+    if (!model || !tags) continue;
+    Text* label = skin::MakeLabel(tags->transform(), "txt_Name", row.models[i], Vector2{0, 0},
+                                  Vector2{0, 0}, Vector2{220, 34}, 24);
+    label->rectTransform()->pivot(Vector2{0.5f, 1});
+    tags->models.emplace_back(model->transform());
+    tags->tags.emplace_back(label->rectTransform());
   }
   return width;
+}
+
+NameTags* MakeCanvas(const std::string& title) {
+  GameObject* root = Stretched("Canvas", nullptr);
+  auto* canvas = root->AddComponent<Canvas>();
+  Text* label = skin::MakeLabel(root->transform(), "txt_Title", title.c_str(), Vector2{0.5f, 1},
+                                Vector2{0, -40}, Vector2{600, 56}, 40);
+  label->bold(true);
+  auto* tags = root->AddComponent<NameTags>();
+  tags->canvas = Ref<Canvas>(canvas);
+  return tags;
 }
 
 void BuildAll(Scene&) {
@@ -267,13 +319,16 @@ void BuildAll(Scene&) {
     PlaceRow(Rows()[static_cast<size_t>(order[k])], z);
     z += gaps[k];
   }
+  MakeCanvas("MODEL GALLERY");
   MakeCamera(Vector3{0, 21, -16}, Vector3{0, 0, 21}, 45);
 }
 
 void BuildRow(size_t index) {
   Lights();
   const Row& row = Rows()[index];
-  const float width = PlaceRow(row, 0);
+  std::string title = row.name;
+  for (char& c : title) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const float width = PlaceRow(row, 0, MakeCanvas(title));
   // Far enough back for the row and a margin at a 45 degree (vertical) view at 16:9.
   const float tall = index == 0 ? 4.f : 1.2f;
   const float back = std::max((width / 2 + row.spacing * 0.6f) / 0.74f, tall * 3.f);

@@ -417,9 +417,9 @@ def spider_clips(m):
 
     def curled(u):
         def leg(sx, k, g):
-            return {"Hip": (0, 6 * (k - 1.5) * u, 75 * u), "Knee": (0, 0, -95 * u), "Foot": (0, 0, -50 * u)}
+            return {"Hip": (0, 6 * (k - 1.5) * u, 30 * u), "Knee": (0, 0, -105 * u), "Foot": (0, 0, -70 * u)}
         pose = _legs(leg)
-        pose["Body"] = ((6 * u, 0, 10 * u), (0, -1.05 * u, 0))
+        pose["Body"] = ((6 * u, 0, 12 * u), (0, -0.95 * u, 0))
         pose["Abdomen"] = (-12 * u, 0, 0)
         pose["Head"] = (18 * u, 0, 0)
         pose["Fang_L"] = (0, 18 * u, 0)
