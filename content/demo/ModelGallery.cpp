@@ -153,7 +153,9 @@ class NameTags : public Behaviour {
     const float scale = std::max(canvas->scaleFactor(), 1e-3f);
     for (size_t i = 0; i < models.size() && i < tags.size(); ++i) {
       if (!models[i] || !tags[i]) continue;
-      const Vector3 s = camera->WorldToScreenPoint(models[i]->position());
+      Vector3 feet = models[i]->position();
+      feet.y = 0;  // under a lifted flyer too
+      const Vector3 s = camera->WorldToScreenPoint(feet);
       tags[i]->anchoredPosition(Vector2{s.x / scale, s.y / scale - 14});
     }
   }

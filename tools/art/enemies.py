@@ -10,23 +10,24 @@ from artkit import rgb
 RED = rgb("d8202a")
 BLACK = rgb("1e1f24")
 RED_LIGHTS = (1.0, 0.2, 0.12)
+SMOKED = rgb("4a1c24")  # dark red glass
 
 
 def enemy_car():
     return vehicles.sports_car(dict(vehicles.CAR, name="enemy_car", body=BLACK, stripe=RED,
                                     low=rgb("141519"), rim=RED, trim=rgb("3a3d45"),
-                                    lights=RED_LIGHTS, spikes=True))
+                                    lights=RED_LIGHTS, glass=SMOKED, spikes=True))
 
 
 def enemy_truck():
     return vehicles.monster_truck(dict(vehicles.TRUCK, name="enemy_truck", body=rgb("2a2c33"),
                                        flame=RED, bars=RED, springs=rgb("ff7a1a"),
-                                       lights=RED_LIGHTS, spikes=True))
+                                       lights=RED_LIGHTS, glass=SMOKED, spikes=True))
 
 
 def enemy_flyer():
     return vehicles.flyer(dict(vehicles.FLYER, name="enemy_flyer", body=rgb("2b2228"),
-                               belly=rgb("8a1c24"), fins=RED, lights=RED_LIGHTS, spikes=True))
+                               belly=rgb("8a1c24"), fins=RED, lights=RED_LIGHTS, glass=SMOKED, spikes=True))
 
 
 def enemy_dino():

@@ -98,7 +98,7 @@ def sports_car(pal=CAR):
             z = z * (1.0 - 0.45 * (y / 0.22)) - 0.1 * (y / 0.22)
             x *= 1.0 - 0.2 * (y / 0.22)
         return (x, y + 1.07, z - 0.35)
-    cabin = rounded_box((1.44, 0.44, 2.0), 0.16, GLASS, 4, 3).deformed(cabin_shape)
+    cabin = rounded_box((1.44, 0.44, 2.0), 0.16, pal.get("glass", GLASS), 4, 3).deformed(cabin_shape)
     roof = place(rounded_box((1.02, 0.06, 0.95), 0.03, red), (0, 1.3, -0.45))
     spoiler = merge(
         place(rounded_box((1.7, 0.05, 0.34), 0.025, BLACK), (0, 1.2, -1.95), (-8, 0, 0)),
@@ -149,9 +149,9 @@ def monster_truck(pal=TRUCK):
     cab = rounded_box((1.8, 0.62, 1.5), 0.16, green, 3, 3).deformed(
         lambda p: (p[0] * (1 - 0.08 * (p[1] > 0)), p[1] + 1.95, p[2] + 0.25 - (0.18 * p[1] / 0.31 if p[1] > 0 else 0)))
     windows = merge(
-        place(rounded_box((1.6, 0.38, 0.08), 0.05, GLASS), (0, 1.98, 1.0), (-18, 0, 0)),
-        place(rounded_box((0.08, 0.34, 1.1), 0.04, GLASS), (-0.9, 2.0, 0.22)),
-        place(rounded_box((0.08, 0.34, 1.1), 0.04, GLASS), (0.9, 2.0, 0.22)),
+        place(rounded_box((1.6, 0.38, 0.08), 0.05, pal.get("glass", GLASS)), (0, 1.98, 1.0), (-18, 0, 0)),
+        place(rounded_box((0.08, 0.34, 1.1), 0.04, pal.get("glass", GLASS)), (-0.9, 2.0, 0.22)),
+        place(rounded_box((0.08, 0.34, 1.1), 0.04, pal.get("glass", GLASS)), (0.9, 2.0, 0.22)),
     )
     bed = merge(
         place(rounded_box((1.9, 0.3, 0.1), 0.04, green), (0, 1.78, -2.05)),
@@ -245,7 +245,7 @@ def flyer(pal=FLYER):
     def hull_paint(p, n):
         return lilac if n[1] < -0.35 else purple
     hull = ellipsoid((0.72, 0.62, 1.15), purple, 24, 16).transformed(offset=(0, 0.02, -0.1)).shade(hull_paint)
-    canopy = ellipsoid((0.58, 0.46, 0.7), GLASS, 22, 14).transformed(offset=(0, 0.16, 0.5))
+    canopy = ellipsoid((0.58, 0.46, 0.7), pal.get("glass", GLASS), 22, 14).transformed(offset=(0, 0.16, 0.5))
     boom = along(capsule(0.24, 0.09, 2.1, purple), (0, 0.12, -0.9), (0, 0.3, -2.9))
     fin = merge(
         place(rounded_box((0.07, 0.7, 0.45), 0.03, orange), (0, 0.62, -2.95), (-15, 0, 0)),
