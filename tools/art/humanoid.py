@@ -235,6 +235,49 @@ def robot_clips(m):
                                            (1.2, R())]),
            events=[(0.6, "MultiTornadoEvent", 1)])
 
+    # The victory at a level's end: a crouch, a jump with both fists up, two fist pumps.
+    dip = R(Hips=((0, 0, 0), (0, -0.18, 0)), Thigh_L=(-45, 0, -6), Thigh_R=(-45, 0, 6),
+            Shin_L=(70, 0, 0), Shin_R=(70, 0, 0), Foot_L=(-25, 0, 0), Foot_R=(-25, 0, 0),
+            Spine=(15, 0, 0), UpperArm_L=(-20, 0, -20), UpperArm_R=(-20, 0, 20))
+    leap = R(Hips=((0, 0, 0), (0, 0.35, 0)), UpperArm_L=(-170, 0, -25), UpperArm_R=(-170, 0, 25),
+             ForeArm_L=(-20, 0, 0), ForeArm_R=(-20, 0, 0), Thigh_L=(-25, 0, -4), Thigh_R=(-5, 0, 4),
+             Shin_L=(50, 0, 0), Shin_R=(20, 0, 0), Head=(-15, 0, 0), Spine=(-8, 0, 0))
+    pump = R(UpperArm_L=(-160, 0, -30), UpperArm_R=(-40, 0, 40), ForeArm_L=(-60, 0, 0),
+             ForeArm_R=(-110, 0, 0), Head=(-12, 10, 0), Chest=(0, 10, 0))
+    pump2 = R(UpperArm_L=(-40, 0, -40), UpperArm_R=(-160, 0, 30), ForeArm_L=(-110, 0, 0),
+              ForeArm_R=(-60, 0, 0), Head=(-12, -10, 0), Chest=(0, -10, 0))
+    m.clip("Victory", 2.4, keyframes([(0.0, R()), (0.25, dip), (0.5, leap), (0.75, dip), (1.0, R()),
+                                      (1.3, pump), (1.6, pump2), (1.9, pump), (2.4, R())]))
+
+    # Riding the hover board: side-on, knees bent, arms out for balance, swaying.
+    def ride(t):
+        p = 2 * math.pi * t / 1.6
+        s = math.sin(p)
+        return pose(
+            t,
+            Hips=((0, 35, 0), (0, -0.14 + 0.02 * math.cos(2 * p), 0)),
+            Spine=(10, -25, 3 * s),
+            Chest=(0, -10, 0),
+            Head=(0, 0, -3 * s),
+            Thigh_L=(-40, 0, -14), Thigh_R=(-40, 0, 14),
+            Shin_L=(60 + 5 * s, 0, 0), Shin_R=(60 - 5 * s, 0, 0),
+            Foot_L=(-20, 0, 0), Foot_R=(-20, 0, 0),
+            UpperArm_L=(-10 + 5 * s, 0, -55 + 6 * s), UpperArm_R=(-10 - 5 * s, 0, 55 + 6 * s),
+            ForeArm_L=(-20, 0, 0), ForeArm_R=(-20, 0, 0),
+        )
+    m.clip("Skate", 1.6, full(ride), loop=True)
+    m.clip("Hit", 0.4, keyframes([(0.0, R()), (0.1, R(Spine=(-16, 0, 0), Chest=(-8, 10, 0), Head=(-18, 0, 0),
+                                                      UpperArm_L=(-30, 0, -35), UpperArm_R=(-20, 0, 40),
+                                                      Hips=((0, 0, 0), (0, 0, -0.06)))),
+                                  (0.4, R())]))
+    fallen = R(Hips=((-85, 0, 0), (0, -0.78, -0.5)), Thigh_L=(-20, 0, -10), Thigh_R=(-5, 0, 10),
+               Shin_L=(30, 0, 0), Shin_R=(10, 0, 0), UpperArm_L=(-60, 0, -70), UpperArm_R=(-40, 0, 80),
+               ForeArm_L=(-30, 0, 0), ForeArm_R=(-10, 0, 0), Head=(10, 25, 0))
+    m.clip("Death", 1.6, keyframes([(0.0, R()), (0.3, R(Spine=(-20, 0, 0), Head=(-25, 0, 0),
+                                                        UpperArm_L=(-60, 0, -50), UpperArm_R=(-60, 0, 50),
+                                                        Thigh_L=(-20, 0, 0), Shin_L=(30, 0, 0))),
+                                    (0.9, fallen), (1.6, fallen)]))
+
 
 # ---------------------------------------------------------------------------------------------
 # The robot.
