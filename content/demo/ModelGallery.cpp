@@ -322,7 +322,7 @@ void BuildAll(Scene&) {
     z += gaps[k];
   }
   MakeCanvas("MODEL GALLERY");
-  MakeCamera(Vector3{0, 21, -16}, Vector3{0, 0, 21}, 45);
+  MakeCamera(Vector3{0, 18, -22}, Vector3{0, 0, 20}, 45);
 }
 
 void BuildRow(size_t index) {

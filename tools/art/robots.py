@@ -172,9 +172,9 @@ def viper_parts(m, pal, name="Viper"):
         arms += [
             place(ellipsoid((0.13, 0.09, 0.15), G), pad, (0, 0, -20 * sx)).bind(sb),
             spike(0.05, (pad[0] + 0.03 * sx, pad[1] + 0.04, 0), (pad[0] + 0.14 * sx, pad[1] + 0.2, -0.02), A if not spikes else S).bind(sb),
-            limb(0.055, 0.05, (ua[0], ua[1] - 0.03, 0), (fa[0], fa[1] + 0.03, 0), D).bind(ub),
+            limb(0.065, 0.058, (ua[0], ua[1] - 0.03, 0), (fa[0], fa[1] + 0.03, 0), D).bind(ub),
             place(sphere(0.055, S), fa).bind(fb),
-            limb(0.065, 0.05, (fa[0], fa[1] - 0.02, 0), (hd[0], hd[1] + 0.04, 0), G).bind(fb),
+            limb(0.078, 0.06, (fa[0], fa[1] - 0.02, 0), (hd[0], hd[1] + 0.04, 0), G).bind(fb),
             spike(0.04, (fa[0] + 0.05 * sx, fa[1] - 0.12, -0.02), (fa[0] + 0.08 * sx, fa[1] + 0.1, -0.14), A).bind(fb),
             place(rounded_box((0.1, 0.12, 0.12), 0.04, D), (hd[0], hd[1] - 0.05, 0.01)).bind(hb),
         ]
@@ -188,9 +188,9 @@ def viper_parts(m, pal, name="Viper"):
         tb, nb, fb = b("Thigh." + side), b("Shin." + side), b("Foot." + side)
         legs += [
             place(sphere(0.08, S), th).bind(tb),
-            limb(0.085, 0.065, (th[0], th[1] - 0.04, 0), (sn[0], sn[1] + 0.04, 0), D).bind(tb),
+            limb(0.098, 0.075, (th[0], th[1] - 0.04, 0), (sn[0], sn[1] + 0.04, 0), D).bind(tb),
             place(rounded_box((0.12, 0.14, 0.1), 0.04, A), (sn[0], sn[1] + 0.02, 0.07)).bind(nb),
-            limb(0.075, 0.06, (sn[0], sn[1] - 0.02, 0), (ft[0], ft[1] + 0.12, 0), G).bind(nb),
+            limb(0.088, 0.07, (sn[0], sn[1] - 0.02, 0), (ft[0], ft[1] + 0.12, 0), G).bind(nb),
             spike(0.04, (sn[0], sn[1] - 0.12, -0.05), (sn[0], sn[1] - 0.02, -0.22), D).bind(nb),
             place(rounded_box((0.14, 0.11, 0.3), 0.04, D), (ft[0], 0.055, 0.05)).bind(fb),
             spike(0.05, (ft[0], 0.05, 0.18), (ft[0], 0.04, 0.3), G).bind(fb),
