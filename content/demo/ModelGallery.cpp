@@ -44,7 +44,7 @@ const std::vector<Row>& Rows() {
       {"Player", {"robot", "car", "truck", "dino", "flyer"}, 6.5f},
       {"Robots", {"robot_0", "robot_1", "robot_2", "robot_3", "robot_mix"}, 2.6f},
       {"Enemies", {"enemy_robot", "enemy_car", "enemy_truck", "enemy_dino", "enemy_flyer"}, 6.5f},
-      {"People", {"pedestrian", "pedestrian_1", "deer", "dog"}, 2.8f},
+      {"People", {"pedestrian", "pedestrian_1", "pedestrian_2", "deer", "dog", "cat"}, 2.6f},
       {"Cars", {"taxi", "sedan", "race_car_0", "race_car_1", "race_car_2", "race_car_3"}, 5.5f},
   };
   return rows;

@@ -1,5 +1,5 @@
-"""The city's creatures: a deer and a dog on one four-legged skeleton layout (the dog's is the
-deer's scaled down, with a longer body for its size), with Idle, Walk and Run loops.
+"""The city's creatures: a deer, a dog and a cat on one four-legged skeleton layout (scaled to
+each, the smaller ones longer in the body for their size), with Idle, Walk and Run loops.
 
 Joints: Hips, Spine, Chest, Neck, Head, Tail, Ear.L/R, and per leg FrontLeg/FrontKnee/FrontFoot
 and BackLeg/BackKnee/BackFoot with .L/.R.
@@ -203,3 +203,26 @@ def dog():
         tag = place(sphere(r * 0.12, rgb("ffd23a"), 8, 6), (n[0], n[1] - r * 0.55, n[2] + r * 0.25))
         return [merge(ring, tag).bind(b("Neck"))]
     return quadruped("dog", 0.5, 0.62, 0.22, DOG, 0.2, collar, 0.3)
+
+
+CAT = {"coat": rgb("5b5f6b"), "belly": rgb("eef0f4"), "back": rgb("3d4049"), "muzzle": rgb("eef0f4"),
+       "nose": rgb("ff8fa8"), "ear": rgb("4a4e58"), "ear_tilt": 8, "ear_lift": 0.35, "leg": rgb("5b5f6b"),
+       "hoof": rgb("eef0f4"), "tail": rgb("4a4e58"), "tail_len": 1.6, "tail_up": -70, "wag": 20,
+       "walk": 0.8, "run": 0.42}
+
+
+def cat():
+    def stripes(m, j, r):
+        b = m.bone
+        out = []
+        for k in range(4):
+            z = j["Hips"][2] + (j["Chest"][2] - j["Hips"][2]) * (0.15 + 0.22 * k)
+            # A dark band just outside the body's cross-section: tabby stripes.
+            out.append(place(ellipsoid((r * 1.04, r * 1.1, r * 0.12), rgb("2f3138"), 16, 8),
+                             (0, j["Spine"][1] - 0.01 * r, z)).bind(b("Spine")))
+        hd = j["Head"]
+        for sx in (-1, 1):
+            out.append(place(sphere(r * 0.13, rgb("9bff6a"), 8, 6),
+                             (hd[0] + sx * r * 0.3, hd[1] + r * 0.28, hd[2] + r * 0.6)).bind(b("Head")))
+        return out
+    return quadruped("cat", 0.28, 0.36, 0.1, CAT, 0.12, stripes, 0.34)

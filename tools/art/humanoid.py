@@ -485,3 +485,62 @@ def pedestrian_1():
     m.clip("Walk", 1.0, walk_cycle(24, 35, 22, 15, 0.025, 3, 1.0), loop=True)
     m.clip("Run", 0.6, walk_cycle(42, 80, 45, 70, 0.05, 12, 0.6), loop=True)
     return m
+
+
+# ---------------------------------------------------------------------------------------------
+# A third pedestrian: a man in a grey suit with a red tie, a hat and a briefcase.
+
+def pedestrian_2():
+    m = Model("pedestrian_2")
+    paint = m.material("PedestrianPaint")
+    s = 0.97
+    j = skeleton(m, s, 0.85)
+    b = m.bone
+    skin = rgb("f0c8a0")
+    suit = rgb("4a5568")
+    shirt = rgb("f4f6fa")
+    tie = rgb("d3252b")
+    hat = rgb("2b2f3a")
+    shoe = rgb("3a2618")
+    case = rgb("7a4a22")
+    parts = [
+        place(sphere(0.155, skin, 16, 12), (0, 1.76 * s, 0.01)).bind(b("Head")),
+        place(rounded_cylinder(0.2, 0.025, 0.01, hat), (0, 1.86 * s, 0)).bind(b("Head")),
+        place(rounded_cylinder(0.13, 0.12, 0.03, hat), (0, 1.93 * s, 0)).bind(b("Head")),
+        place(rounded_cylinder(0.132, 0.03, 0.01, tie), (0, 1.895 * s, 0)).bind(b("Head")),
+        place(sphere(0.024, hat), (-0.055, 1.78 * s, 0.145)).bind(b("Head")),
+        place(sphere(0.024, hat), (0.055, 1.78 * s, 0.145)).bind(b("Head")),
+        place(ellipsoid((0.08, 0.03, 0.03), rgb("6b4a32")), (0, 1.72 * s, 0.15)).bind(b("Head")),
+        place(capsule(0.05, 0.05, 0.08, skin), (0, 1.56 * s, 0)).bind(b("Neck")),
+        place(rounded_box((0.48, 0.36, 0.28), 0.11, suit), (0, 1.39 * s, 0)).bind(b("Chest")),
+        place(rounded_box((0.14, 0.3, 0.03), 0.012, shirt), (0, 1.42 * s, 0.135)).bind(b("Chest")),
+        place(rounded_box((0.05, 0.26, 0.02), 0.01, tie), (0, 1.4 * s, 0.15)).bind(b("Chest")),
+        place(rounded_box((0.42, 0.22, 0.26), 0.1, suit), (0, 1.17 * s, 0)).bind(b("Spine")),
+        place(rounded_box((0.4, 0.18, 0.26), 0.08, suit), (0, 1.0 * s, 0)).bind(b("Hips")),
+    ]
+    for side in ("L", "R"):
+        ua, fa, hd = j["UpperArm." + side], j["ForeArm." + side], j["Hand." + side]
+        th, sn, ft = j["Thigh." + side], j["Shin." + side], j["Foot." + side]
+        sx = 1 if side == "R" else -1
+        ua = (ua[0] - 0.06 * sx, ua[1], 0)
+        hand = (hd[0] - 0.06 * sx, hd[1] - 0.04, 0)
+        parts += [
+            place(sphere(0.085, suit), (ua[0], ua[1] - 0.02, 0)).bind(b("UpperArm." + side)),
+            along(capsule(0.075, 0.065, 0.24, suit), (ua[0], ua[1], 0), (fa[0] - 0.06 * sx, fa[1], 0)).bind(b("UpperArm." + side)),
+            along(capsule(0.065, 0.055, 0.18, suit), (fa[0] - 0.06 * sx, fa[1], 0), (hd[0] - 0.06 * sx, hd[1] + 0.03, 0)).bind(b("ForeArm." + side)),
+            place(rounded_cylinder(0.05, 0.03, 0.01, shirt), (hd[0] - 0.06 * sx, hd[1] + 0.02, 0)).bind(b("ForeArm." + side)),
+            place(sphere(0.058, skin), hand).bind(b("Hand." + side)),
+            along(capsule(0.095, 0.08, 0.36, suit), (th[0], th[1], 0), (sn[0], sn[1], 0)).bind(b("Thigh." + side)),
+            along(capsule(0.08, 0.07, 0.36, suit), (sn[0], sn[1], 0), (ft[0], ft[1] + 0.03, 0)).bind(b("Shin." + side)),
+            place(rounded_box((0.13, 0.09, 0.28), 0.04, shoe), (ft[0], 0.045, 0.045)).bind(b("Foot." + side)),
+        ]
+        if side == "R":
+            parts += [
+                place(rounded_box((0.1, 0.3, 0.4), 0.03, case), (hand[0] + 0.02, hand[1] - 0.2, 0)).bind(b("Hand.R")),
+                place(rounded_box((0.03, 0.05, 0.14), 0.012, rgb("ffd23a")), (hand[0] + 0.02, hand[1] - 0.04, 0)).bind(b("Hand.R")),
+            ]
+    m.mesh("Mesh.Body", None, [(merge(*parts), paint)], skinned=True)
+    m.clip("Idle", 2.4, idle(2.4, 0.5), loop=True)
+    m.clip("Walk", 1.0, walk_cycle(24, 35, 18, 12, 0.022, 3, 1.0), loop=True)
+    m.clip("Run", 0.6, walk_cycle(42, 80, 40, 65, 0.05, 12, 0.6), loop=True)
+    return m

@@ -40,6 +40,8 @@ BUILDERS = [
     animals.deer,
     animals.dog,
     humanoid.pedestrian_1,
+    humanoid.pedestrian_2,
+    animals.cat,
     racecars.gt,
     racecars.formula,
     racecars.rally,
