@@ -41,9 +41,11 @@ struct Row {
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
       {"Bosses", {"boss_brute", "boss_spider", "boss_wyvern"}, 9},
-      {"Player", {"robot", "car", "truck", "dino", "flyer"}, 6.5f},
+      {"Player", {"robot", "hoverboard", "car", "truck", "dino", "flyer"}, 5.5f},
       {"Robots", {"robot_0", "robot_1", "robot_2", "robot_3", "robot_mix"}, 2.6f},
-      {"Enemies", {"enemy_robot", "enemy_car", "enemy_truck", "enemy_dino", "enemy_flyer"}, 6.5f},
+      {"Enemies",
+       {"enemy_robot", "junior", "enemy_car", "enemy_truck", "enemy_dino", "enemy_flyer"},
+       5.5f},
       {"People", {"pedestrian", "pedestrian_1", "pedestrian_2", "deer", "dog", "cat"}, 2.6f},
       {"Cars", {"taxi", "sedan", "race_car_0", "race_car_1", "race_car_2", "race_car_3"}, 5.5f},
   };

@@ -165,6 +165,8 @@ const std::vector<Expected>& Table() {
       // The enemies' clips are checked against the player's shapes below.
       {"enemy_robot", With(kHumanoidJoints, kRobotParts), true, {}},
       {"enemy_dino", {"Head", "Jaw", "Tail4", "Mesh.Body", "Mesh.Throat"}, true, {}},
+      {"junior", With(kHumanoidJoints, kRobotParts), true, {}},
+      {"hoverboard", {"Board"}, false, {}, false},
       {"enemy_car", kWheels, false, {}},
       {"enemy_truck", kWheels, false, {}},
       {"enemy_flyer", {"Body", "MainRotor", "TailRotor"}, false, {}, false},
@@ -242,7 +244,9 @@ TEST_F(ModelsTest, EveryCommittedModelHasTheNodesClipsAndEventsTheGameUses) {
       EXPECT_EQ(m.mesh->normals().size(), m.mesh->vertices().size());
       EXPECT_EQ(m.mesh->colors().size(), m.mesh->vertices().size());
     }
-    if (std::string(e.model).rfind("enemy_", 0) != 0) {
+    // The enemies' and the minion's clips are the player shapes' (checked below).
+    const std::string name = e.model;
+    if (name.rfind("enemy_", 0) != 0 && name != "junior") {
       EXPECT_EQ(model->clips.size(), e.clips.size());
     }
     for (const Clip& c : e.clips) {
@@ -287,8 +291,8 @@ TEST_F(ModelsTest, CatalogueRobotPartsFitTheRobotSkeleton) {
   const struct {
     const char* name;
     bool samePlaces;
-  } cases[] = {{"robot_0", true}, {"robot_1", true},     {"robot_2", true},
-               {"robot_3", true}, {"enemy_robot", true}, {"boss_brute", false}};
+  } cases[] = {{"robot_0", true},     {"robot_1", true},     {"robot_2", true}, {"robot_3", true},
+               {"enemy_robot", true}, {"boss_brute", false}, {"junior", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ModelPtr m = Models::Load(std::string("Models/") + c.name);
@@ -313,14 +317,13 @@ TEST_F(ModelsTest, CatalogueRobotPartsFitTheRobotSkeleton) {
   }
 }
 
-// An enemy is driven by the same animator states and wheel or rotor code as the player's
-// shape, so its look has the same nodes and clips (names, lengths, loops and events).
+// An enemy (and the bosses' minion, a walking enemy) is driven by the same animator states and
+// wheel or rotor code as the player's shape, so its look has the same nodes and clips (names,
+// lengths, loops and events).
 TEST_F(ModelsTest, EnemyLooksKeepTheirShapesNodesAndClips) {
-  const std::pair<const char*, const char*> pairs[] = {{"enemy_robot", "robot"},
-                                                       {"enemy_dino", "dino"},
-                                                       {"enemy_car", "car"},
-                                                       {"enemy_truck", "truck"},
-                                                       {"enemy_flyer", "flyer"}};
+  const std::pair<const char*, const char*> pairs[] = {
+      {"enemy_robot", "robot"}, {"junior", "robot"},      {"enemy_dino", "dino"},
+      {"enemy_car", "car"},     {"enemy_truck", "truck"}, {"enemy_flyer", "flyer"}};
   for (const auto& [enemyName, playerName] : pairs) {
     SCOPED_TRACE(enemyName);
     ModelPtr enemy = Models::Load(std::string("Models/") + enemyName);

@@ -61,10 +61,23 @@ BRUTE_WIDTH = 1.25
 
 
 def boss_brute():
-    m = Model("boss_brute")
+    return brute_body("boss_brute", BRUTE_SCALE, BRUTE_WIDTH, {}, True)
+
+
+def junior():
+    """The bosses' minion: the brute's build at the player's size in gunmetal and toxic orange,
+    with the robot's clips, so the character AI drives it like an enemy robot."""
+    return brute_body("junior", 1.0, 1.12, {"CRIMSON": rgb("ff8a1c"), "RED_EYE": rgb("7dff4a"),
+                                            "EMBER": rgb("7dff4a"), "GUN": rgb("5c6370")}, False)
+
+
+def brute_body(name, S, W, colours, boss):
+    g = globals()
+    GUN, IRON, CRIMSON, EMBER, BONE, STEELB, RED_EYE = (
+        colours.get(k, g[k]) for k in ("GUN", "IRON", "CRIMSON", "EMBER", "BONE", "STEELB", "RED_EYE"))
+    m = Model(name)
     paint = m.material("BrutePaint")
-    glow = m.material("BruteGlow", (1, 1, 1, 1), (1.0, 0.25, 0.12))
-    S, W = BRUTE_SCALE, BRUTE_WIDTH
+    glow = m.material("BruteGlow", (1, 1, 1, 1), (1.0, 0.25, 0.12) if boss else (0.45, 1.0, 0.3))
     humanoid.skeleton(m, S, S * W)
     # Modelled at the player's size, then scaled as a whole.
     j = {name: (x * W, y, z) for name, _, (x, y, z) in humanoid.LAYOUT}
@@ -144,6 +157,9 @@ def boss_brute():
         ]
     m.mesh("Mesh.Legs", None, [(big(merge(*legs)), paint)], skinned=True)
 
+    if not boss:
+        humanoid.robot_clips(m)
+        return m
     hand = m.world_position(m.index("Hand.R"))
     socket(m, "Socket.Grab", "Hand.R", (hand[0], hand[1] - 0.2 * S, 0.15 * S))
     foot = m.world_position(m.index("Foot.R"))

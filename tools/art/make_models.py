@@ -42,6 +42,8 @@ BUILDERS = [
     humanoid.pedestrian_1,
     humanoid.pedestrian_2,
     animals.cat,
+    bosses.junior,
+    vehicles.hoverboard,
     racecars.gt,
     racecars.formula,
     racecars.rally,

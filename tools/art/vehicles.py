@@ -346,3 +346,33 @@ def sedan():
     add_wheels(m, paint, [(-0.82, 0.35, 1.35), (0.82, 0.35, 1.35), (-0.82, 0.35, -1.35),
                           (0.82, 0.35, -1.35)], 0.35, 0.26, CHROME)
     return m
+
+
+def hoverboard():
+    """The robot's hover board: a rounded deck with a grip top, a glowing stripe and two
+    glowing thrusters underneath; one rigid node `Board`, its top at y = 0.2 (the robot's
+    feet stand there)."""
+    m = Model("hoverboard")
+    paint = m.material("BoardPaint")
+    glow = m.material("BoardGlow", (1, 1, 1, 1), (0.3, 0.9, 1.0))
+    deck_col, grip, rim = rgb("ff3b6b"), rgb("2b2f3a"), rgb("fafafa")
+
+    def deck_shape(p):
+        x, y, z = p
+        # Kick-ups at both ends.
+        return (x * (1 - 0.15 * smooth((abs(z) - 0.45) / 0.25)), y + 0.1 * smooth((abs(z) - 0.5) / 0.22) + 0.14, z)
+    deck = rounded_box((0.5, 0.06, 1.4), 0.03, deck_col, 3, 6).deformed(deck_shape).shade(
+        lambda p, n: grip if n[1] > 0.6 and abs(p[2]) < 0.55 else deck_col)
+    body = merge(
+        deck,
+        place(rounded_box((0.54, 0.03, 0.9), 0.012, rim), (0, 0.12, 0)),
+        *[place(rounded_cylinder(0.13, 0.08, 0.03, grip), (0, 0.07, z)) for z in (-0.42, 0.42)],
+    )
+    lights = merge(
+        *[place(rounded_cylinder(0.095, 0.03, 0.01, rgb("8ff6ff")), (0, 0.025, z)) for z in (-0.42, 0.42)],
+        place(rounded_box((0.04, 0.02, 0.8), 0.008, rgb("8ff6ff")), (-0.265, 0.14, 0)),
+        place(rounded_box((0.04, 0.02, 0.8), 0.008, rgb("8ff6ff")), (0.265, 0.14, 0)),
+    )
+    i = m.node("Board")
+    m.nodes[i].primitives = [(body, paint), (lights, glow)]
+    return m
