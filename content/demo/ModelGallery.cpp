@@ -47,7 +47,9 @@ const std::vector<Row>& Rows() {
        {"enemy_robot", "junior", "enemy_car", "enemy_truck", "enemy_dino", "enemy_flyer"},
        5.5f},
       {"People", {"pedestrian", "pedestrian_1", "pedestrian_2", "deer", "dog", "cat"}, 2.6f},
-      {"Cars", {"taxi", "sedan", "race_car_0", "race_car_1", "race_car_2", "race_car_3"}, 5.5f},
+      {"Cars",
+       {"taxi", "sedan", "police", "van", "race_car_0", "race_car_1", "race_car_2", "race_car_3"},
+       5.f},
   };
   return rows;
 }
@@ -282,8 +284,8 @@ void MakeCamera(Vector3 at, Vector3 target, float fov) {
 float Yaw(const char* name) {
   const std::string n = name;
   const bool vehicle = n == "car" || n == "truck" || n == "flyer" || n == "taxi" || n == "sedan" ||
-                       n.rfind("race_car", 0) == 0 || n == "enemy_car" || n == "enemy_truck" ||
-                       n == "enemy_flyer";
+                       n == "police" || n == "van" || n.rfind("race_car", 0) == 0 ||
+                       n == "enemy_car" || n == "enemy_truck" || n == "enemy_flyer";
   return vehicle ? 140.f : 180.f;
 }
 

@@ -153,6 +153,8 @@ const std::vector<Expected>& Table() {
       {"truck", kWheels, false, {}},
       {"taxi", kWheels, false, {}},
       {"sedan", kWheels, false, {}},
+      {"police", kWheels, false, {}},
+      {"van", kWheels, false, {}},
       {"race_car_0", kWheels, false, {}},
       {"race_car_1", kWheels, false, {}},
       {"race_car_2", kWheels, false, {}},

@@ -44,6 +44,8 @@ BUILDERS = [
     animals.cat,
     bosses.junior,
     vehicles.hoverboard,
+    vehicles.police,
+    vehicles.van,
     racecars.gt,
     racecars.formula,
     racecars.rally,

@@ -303,12 +303,15 @@ def _pitch(deg):
     return euler(deg, 0, 0)
 
 
-def sedan():
+SEDAN = {"name": "sedan", "body": rgb("3aa0ff"), "roof": rgb("f4f4f4"), "paint": None, "police": False}
+
+
+def sedan(pal=SEDAN):
     """A traffic car: a sky-blue three-box saloon with a white roof."""
-    m = Model("sedan")
+    m = Model(pal["name"])
     paint = m.material("SedanPaint")
     glow = m.material("SedanLights", (1, 1, 1, 1), (0.8, 0.75, 0.5))
-    blue, white = rgb("3aa0ff"), rgb("f4f4f4")
+    blue, white = pal["body"], pal["roof"]
 
     def body_shape(p):
         x, y, z = p
@@ -317,6 +320,8 @@ def sedan():
             y *= 1.0 - 0.25 * smooth((abs(z) - 1.2) / 0.9)
         return (x, y + 0.62, z)
     body = rounded_box((1.8, 0.56, 4.3), 0.2, blue, 3, 5).deformed(body_shape)
+    if pal["paint"]:
+        body = body.shade(pal["paint"])
 
     def cabin_shape(p):
         x, y, z = p
@@ -341,10 +346,74 @@ def sedan():
         place(rounded_box((0.36, 0.12, 0.06), 0.05, TAIL), (-0.6, 0.76, -2.14)),
         place(rounded_box((0.36, 0.12, 0.06), 0.05, TAIL), (0.6, 0.76, -2.14)),
     )
+    extra = []
+    if pal["police"]:
+        # A light bar on the roof (red and blue), a push bar at the front.
+        glow_bar = m.material("PoliceLights", (1, 1, 1, 1), (0.9, 0.6, 0.9))
+        bar = merge(place(rounded_box((0.34, 0.1, 0.22), 0.04, rgb("ff2a2a")), (-0.2, 1.45, -0.15)),
+                    place(rounded_box((0.34, 0.1, 0.22), 0.04, rgb("2a6cff")), (0.2, 1.45, -0.15)))
+        extra = [place(rounded_box((0.9, 0.05, 0.26), 0.02, DARK), (0, 1.4, -0.15)),
+                 place(rounded_box((1.2, 0.24, 0.08), 0.03, DARK), (0, 0.55, 2.26)),
+                 place(rounded_box((0.08, 0.3, 0.08), 0.03, DARK), (-0.4, 0.55, 2.22)),
+                 place(rounded_box((0.08, 0.3, 0.08), 0.03, DARK), (0.4, 0.55, 2.22))]
     i = m.node("Body")
-    m.nodes[i].primitives = [(merge(body, cabin, roof, pillars, trim), paint), (lights, glow)]
+    m.nodes[i].primitives = [(merge(body, cabin, roof, pillars, trim, *extra), paint), (lights, glow)]
+    if pal["police"]:
+        m.nodes[i].primitives.append((bar, glow_bar))
     add_wheels(m, paint, [(-0.82, 0.35, 1.35), (0.82, 0.35, 1.35), (-0.82, 0.35, -1.35),
                           (0.82, 0.35, -1.35)], 0.35, 0.26, CHROME)
+    return m
+
+
+def police():
+    """A traffic car: the saloon as a police car, black and white with a light bar."""
+    def livery(p, n):
+        # White doors between the wheel arches, black bonnet, boot and sills.
+        if abs(p[2]) < 1.0 and p[1] > 0.5 and abs(n[1]) < 0.7:
+            return rgb("f4f4f4")
+        return rgb("1d1f24")
+    return sedan(dict(SEDAN, name="police", body=rgb("1d1f24"), roof=rgb("f4f4f4"), paint=livery,
+                      police=True))
+
+
+def van():
+    """A traffic van: a tall orange delivery van with a white stripe and a roof rack."""
+    m = Model("van")
+    paint = m.material("VanPaint")
+    glow = m.material("VanLights", (1, 1, 1, 1), (0.8, 0.75, 0.5))
+    orange, white = rgb("ff8f1f"), rgb("fafafa")
+
+    def body_shape(p):
+        x, y, z = p
+        # The nose slopes down in front of the windscreen.
+        if z > 1.3:
+            y = y - (y + 0.8) * 0.45 * smooth((z - 1.3) / 0.9) if y > -0.2 else y
+        return (x, y + 1.22, z)
+
+    def livery(p, n):
+        return white if 0.95 < p[1] < 1.1 and abs(n[1]) < 0.6 else orange
+    body = rounded_box((1.96, 1.7, 4.9), 0.22, orange, 4, 6).deformed(body_shape).shade(livery)
+    windscreen = place(rounded_box((1.7, 0.5, 0.1), 0.05, GLASS), (0, 1.62, 1.98), (-30, 0, 0))
+    side_windows = merge(*[place(rounded_box((0.06, 0.4, 0.7), 0.03, GLASS), (0.97 * sx, 1.62, 1.35))
+                           for sx in (-1, 1)])
+    rack = merge(
+        *[place(rounded_cylinder(0.03, 1.8, 0.01, DARK), (0, 2.14, z), (0, 0, 90)) for z in (-1.6, -0.6, 0.4)],
+        *[place(rounded_box((0.05, 0.08, 2.3), 0.02, DARK), (0.85 * sx, 2.12, -0.6)) for sx in (-1, 1)],
+    )
+    trim = merge(
+        place(rounded_box((2.0, 0.22, 0.2), 0.07, DARK), (0, 0.45, 2.42)),
+        place(rounded_box((2.0, 0.22, 0.2), 0.07, DARK), (0, 0.45, -2.42)),
+        place(rounded_box((1.0, 0.18, 0.06), 0.03, DARK), (0, 0.75, 2.46)),
+        place(rounded_box((0.04, 1.3, 0.04), 0.015, DARK), (0, 1.3, -2.46)),
+    )
+    lights = merge(
+        *[place(rounded_box((0.34, 0.14, 0.06), 0.05, LIGHT), (x, 0.85, 2.44)) for x in (-0.7, 0.7)],
+        *[place(rounded_box((0.16, 0.4, 0.06), 0.05, TAIL), (x, 0.95, -2.45)) for x in (-0.85, 0.85)],
+    )
+    i = m.node("Body")
+    m.nodes[i].primitives = [(merge(body, windscreen, side_windows, rack, trim), paint), (lights, glow)]
+    add_wheels(m, paint, [(-0.86, 0.38, 1.6), (0.86, 0.38, 1.6), (-0.86, 0.38, -1.55),
+                          (0.86, 0.38, -1.55)], 0.38, 0.28, CHROME)
     return m
 
 
