@@ -40,7 +40,7 @@ struct Row {
 // catalogue robots, the way the assembly screen mixes them.
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = {
-      {"Bosses", {"boss_brute", "boss_spider", "boss_wyvern"}, 9},
+      {"Bosses", {"rock", "boss_brute", "boss_spider", "boss_wyvern", "power_orb"}, 8},
       {"Player", {"robot", "hoverboard", "car", "truck", "dino", "flyer"}, 5.5f},
       {"Robots", {"robot_0", "robot_1", "robot_2", "robot_3", "robot_mix"}, 2.6f},
       {"Enemies",

@@ -169,6 +169,8 @@ const std::vector<Expected>& Table() {
       {"enemy_dino", {"Head", "Jaw", "Tail4", "Mesh.Body", "Mesh.Throat"}, true, {}},
       {"junior", With(kHumanoidJoints, kRobotParts), true, {}},
       {"hoverboard", {"Board"}, false, {}, false},
+      {"rock", {"Rock"}, false, {}},
+      {"power_orb", {"Orb"}, false, {}, false},
       {"enemy_car", kWheels, false, {}},
       {"enemy_truck", kWheels, false, {}},
       {"enemy_flyer", {"Body", "MainRotor", "TailRotor"}, false, {}, false},

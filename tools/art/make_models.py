@@ -15,6 +15,7 @@ import robots  # noqa: E402
 import enemies  # noqa: E402
 import animals  # noqa: E402
 import racecars  # noqa: E402
+import props  # noqa: E402
 
 BUILDERS = [
     humanoid.robot,
@@ -46,6 +47,8 @@ BUILDERS = [
     vehicles.hoverboard,
     vehicles.police,
     vehicles.van,
+    props.rock,
+    props.power_orb,
     racecars.gt,
     racecars.formula,
     racecars.rally,
