@@ -10,6 +10,7 @@
 
 #include "content/demo/DemoParts.h"
 #include "content/demo/PlaygroundScene.h"
+#include "content/demo/ModelGallery.h"
 #include "content/demo/RenderGallery.h"
 #include "content/demo/ShapesScene.h"
 #include "content/demo/SkinGallery.h"
@@ -195,6 +196,7 @@ void RegisterDemoScenes() {
   RegisterShapesScene();
   RegisterSkinGallery();
   RegisterRenderGallery();
+  RegisterModelGallery();
 }
 
 }  // namespace sc::content

@@ -530,6 +530,19 @@ class _Buffer:
         self.accessors.append(acc)
         return len(self.accessors) - 1
 
+    def ubytes(self, rows, type_, target=None, normalized=False):
+        comps = {"SCALAR": 1, "VEC4": 4}[type_]
+        flat = []
+        for r in rows:
+            flat.extend(r if comps > 1 else (r,))
+        blob = struct.pack("<%dB" % len(flat), *flat)
+        acc = {"bufferView": self._view(blob, target), "componentType": 5121,
+               "count": len(rows), "type": type_}
+        if normalized:
+            acc["normalized"] = True
+        self.accessors.append(acc)
+        return len(self.accessors) - 1
+
     def ushorts(self, rows, type_, target=None, normalized=False):
         comps = {"SCALAR": 1, "VEC4": 4}[type_]
         flat = []
@@ -543,11 +556,49 @@ class _Buffer:
         self.accessors.append(acc)
         return len(self.accessors) - 1
 
-    def uints(self, values, target=None):
-        blob = struct.pack("<%dI" % len(values), *values)
-        self.accessors.append({"bufferView": self._view(blob, target), "componentType": 5125,
+    def indices(self, values, vertex_count, target=None):
+        # Two bytes an index while they fit: most parts have far fewer than 65536 corners.
+        small = vertex_count < 65536
+        blob = struct.pack("<%d%s" % (len(values), "H" if small else "I"), *values)
+        self.accessors.append({"bufferView": self._view(blob, target),
+                               "componentType": 5123 if small else 5125,
                                "count": len(values), "type": "SCALAR"})
         return len(self.accessors) - 1
+
+
+def _byte_weights(w):
+    """Four weights as bytes summing to exactly 255 (the largest takes the rounding)."""
+    q = [int(round(max(0.0, x) * 255)) for x in w]
+    q[0] += 255 - sum(q)
+    return tuple(max(0, min(255, x)) for x in q)
+
+
+def _welded(part, skinned):
+    """The part with corners that are the same in every written attribute merged (the seams of
+    the primitives repeat them), so each is stored once."""
+    out = Part()
+    seen = {}
+    remap = []
+    for i, (p, n, c) in enumerate(zip(part.pos, part.nrm, part.col)):
+        key = (tuple(_f(x) for x in p), tuple(round(x, 4) for x in n),
+               tuple(int(round(max(0, min(1, x)) * 255)) for x in c))
+        if skinned:
+            key += (tuple(part.joints[i]), _byte_weights(part.weights[i]))
+        k = seen.get(key)
+        if k is None:
+            k = seen[key] = len(out.pos)
+            out.pos.append(p)
+            out.nrm.append(n)
+            out.col.append(c)
+            if skinned:
+                out.joints.append(part.joints[i])
+                out.weights.append(part.weights[i])
+        remap.append(k)
+    for a, b, c in part.tris:
+        a, b, c = remap[a], remap[b], remap[c]
+        if a != b and b != c and a != c:
+            out.tris.append((a, b, c))
+    return out
 
 
 def _mirror_p(p):
@@ -584,19 +635,22 @@ def write_glb(model, path):
         if n.primitives:
             prims = []
             for part, mat in n.primitives:
+                part = _welded(part, n.skinned)
                 attrs = {
                     "POSITION": buf.floats([_mirror_p(p) for p in part.pos], "VEC3", 34962, True),
                     "NORMAL": buf.floats([_mirror_p(x) for x in part.nrm], "VEC3", 34962),
-                    "COLOR_0": buf.ushorts([tuple(int(round(max(0, min(1, c)) * 65535)) for c in col)
-                                            for col in part.col], "VEC4", 34962, True),
+                    "COLOR_0": buf.ubytes([tuple(int(round(max(0, min(1, c)) * 255)) for c in col)
+                                           for col in part.col], "VEC4", 34962, True),
                 }
                 if n.skinned:
                     assert len(part.joints) == len(part.pos), n.name + " has unbound vertices"
-                    attrs["JOINTS_0"] = buf.ushorts(part.joints, "VEC4", 34962)
-                    attrs["WEIGHTS_0"] = buf.floats(part.weights, "VEC4", 34962)
+                    assert max(max(j) for j in part.joints) < 256, n.name + " has too many joints"
+                    attrs["JOINTS_0"] = buf.ubytes(part.joints, "VEC4", 34962)
+                    attrs["WEIGHTS_0"] = buf.ubytes([_byte_weights(w) for w in part.weights],
+                                                    "VEC4", 34962, True)
                 # Mirrored, the corners swap to stay front faces.
                 idx = [k for a, b, c in part.tris for k in (a, c, b)]
-                prims.append({"attributes": attrs, "indices": buf.uints(idx, 34963),
+                prims.append({"attributes": attrs, "indices": buf.indices(idx, len(part.pos), 34963),
                               "material": mat})
             node["mesh"] = len(gltf["meshes"])
             gltf["meshes"].append({"name": n.name, "primitives": prims})
@@ -620,18 +674,36 @@ def write_glb(model, path):
         for clip in model.clips:
             anim = {"name": clip["name"], "samplers": [], "channels": []}
             times = buf.floats(clip["times"], "SCALAR", None, True)
+            ends = []  # [accessor]: the clip's first and last time, made on first use
+
+            def keyed(rows):
+                # A value that never changes needs only the two ends of the clip.
+                first = [_f(x) for x in rows[0]]
+                if all([_f(x) for x in r] == first for r in rows):
+                    if not ends:
+                        ends.append(buf.floats([clip["times"][0], clip["times"][-1]], "SCALAR", None, True))
+                    return ends[0], [rows[0], rows[0]]
+                return times, rows
+
             for jname in sorted(clip["channels"], key=model.index):
                 ch = clip["channels"][jname]
                 ji = model.index(jname)
-                anim["samplers"].append({"input": times, "interpolation": "LINEAR",
-                                         "output": buf.floats([_mirror_q(q) for q in ch["r"]], "VEC4")})
-                anim["channels"].append({"sampler": len(anim["samplers"]) - 1,
-                                         "target": {"node": ji, "path": "rotation"}})
-                if any(m is not None for m in ch["t"]):
+                rots = [_mirror_q(q) for q in ch["r"]]
+                # A joint held in its bind pose throughout needs no channel: the animator
+                # shows the rest pose for joints a clip leaves out.
+                still = all(abs(q[0]) + abs(q[1]) + abs(q[2]) < 1e-7 for q in rots)
+                if not still:
+                    inp, rows = keyed(rots)
+                    anim["samplers"].append({"input": inp, "interpolation": "LINEAR",
+                                             "output": buf.floats(rows, "VEC4")})
+                    anim["channels"].append({"sampler": len(anim["samplers"]) - 1,
+                                             "target": {"node": ji, "path": "rotation"}})
+                if any(m is not None and any(abs(x) > 1e-7 for x in m) for m in ch["t"]):
                     base = model.nodes[ji].at
                     moves = [_mirror_p(add(base, m or (0, 0, 0))) for m in ch["t"]]
-                    anim["samplers"].append({"input": times, "interpolation": "LINEAR",
-                                             "output": buf.floats(moves, "VEC3")})
+                    inp, rows = keyed(moves)
+                    anim["samplers"].append({"input": inp, "interpolation": "LINEAR",
+                                             "output": buf.floats(rows, "VEC3")})
                     anim["channels"].append({"sampler": len(anim["samplers"]) - 1,
                                              "target": {"node": ji, "path": "translation"}})
             extras = {"loop": clip["loop"]}

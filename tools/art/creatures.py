@@ -3,7 +3,8 @@ a head with a hinged jaw, small arms and strong legs.
 
 Clips and their events (the fire breath and footsteps drive gameplay):
   Idle 2.0 s loop; Walk 1.0 s loop, Footstep at 0 and 0.5; Run 0.6 s loop, Footstep at 0 and
-  0.3; Fire 2.0 s, FireEvent(1) at 0.2 and FireEvent(0) at 1.8; Bite 0.8 s; Transform 1.0 s.
+  0.3; Fire 2.0 s, FireEvent(1) at 0.2 and FireEvent(0) at 1.8; Bite 0.8 s; Transform 1.0 s;
+  Roar 1.6 s; Hit 0.4 s; Death 1.8 s (ends on its side and holds).
 """
 
 import math
@@ -45,14 +46,18 @@ JOINTS = [
 NAMES = [n for n, _, _ in JOINTS]
 
 
-def _belly(p, n):
-    return BELLY if n[1] < -0.25 else GREEN
+DINO = {"name": "dino", "skin": GREEN, "belly": BELLY, "spikes": SPIKE, "eye": EYE, "pupil": PUPIL,
+        "throat": rgb("ffb347"), "glow": (0.9, 0.5, 0.1), "horns": False}
 
 
-def dinosaur():
-    m = Model("dino")
+def dinosaur(pal=DINO):
+    GREEN, BELLY, SPIKE, EYE, PUPIL = pal["skin"], pal["belly"], pal["spikes"], pal["eye"], pal["pupil"]
+
+    def _belly(p, n):
+        return BELLY if n[1] < -0.25 else GREEN
+    m = Model(pal["name"])
     paint = m.material("DinoPaint")
-    glow = m.material("DinoGlow", (1, 1, 1, 1), (0.9, 0.5, 0.1))
+    glow = m.material("DinoGlow", (1, 1, 1, 1), pal["glow"])
     j = {}
     for name, parent, at in JOINTS:
         j[name] = at
@@ -128,7 +133,14 @@ def dinosaur():
 
     m.mesh("Mesh.Body", None, [(merge(body, head, jaw, *spikes, *limbs), paint)], skinned=True)
     # A glow in the throat that the fire breath comes out of.
-    throat = place(sphere(0.07, rgb("ffb347")), (0, 2.06, 1.82)).bind(b("Head"))
+    throat = place(sphere(0.07, pal["throat"]), (0, 2.06, 1.82)).bind(b("Head"))
+    if pal["horns"]:
+        # Glowing eyes and a pair of horns over the brows.
+        throat = merge(throat, *[place(sphere(0.05, pal["throat"]), (0.245 * sx, 2.33, 1.47)).bind(b("Head"))
+                                 for sx in (-1, 1)])
+        horns = merge(*[place(cone(0.06, 0.0, 0.3, CLAW, 10), (0.16 * sx, 2.42, 1.3), (-40, 0, 20 * sx))
+                        for sx in (-1, 1)]).bind(b("Head"))
+        m.nodes[m.index("Mesh.Body")].primitives[0][0].extend(horns)
     m.mesh("Mesh.Throat", None, [(throat, glow)], skinned=True)
     clips(m)
     return m
@@ -261,3 +273,18 @@ def clips(m):
                     Tail1=(10, 0, 0), Tail2=(8, 0, 0), Arm_L=(-40, 0, 0), Arm_R=(-40, 0, 0))),
         (0.85, dict(Neck=(-10, 0, 0), Head=(-10, 0, 0), Jaw=(20, 0, 0))),
         (1.0, {})]))
+    roar = dict(Neck=(-35, 0, 0), Head=(-30, 0, 0), Jaw=(42, 0, 0), Spine=(-10, 0, 0), Chest=(-6, 0, 0),
+                Tail1=(10, 0, 0), Tail2=(8, 0, 0), Arm_L=(-45, 0, 0), Arm_R=(-45, 0, 0),
+                Hips=((-6, 0, 0), (0, 0.04, 0)))
+    roar2 = dict(roar, Head=(-34, 8, 0), Neck=(-32, -6, 0))
+    m.clip("Roar", 1.6, frames([(0.0, {}), (0.3, roar), (0.6, roar2), (0.9, roar), (1.2, roar2), (1.6, {})]))
+    m.clip("Hit", 0.4, frames([
+        (0.0, {}),
+        (0.1, dict(Hips=((-6, 0, 0), (0, 0.03, -0.1)), Neck=(-20, 12, 0), Head=(-15, 10, 0), Jaw=(25, 0, 0),
+                   Tail1=(8, 0, 0))),
+        (0.4, {})]))
+    down = dict(Hips=((0, 8, 80), (0.45, -0.95, 0)), Neck=(10, -20, 0), Head=(5, -15, 0), Jaw=(30, 0, 0),
+                Thigh_L=(-30, 0, 0), Thigh_R=(-10, 0, 0), Shin_L=(-20, 0, 0), Arm_L=(-30, 0, 0),
+                Tail1=(0, 10, 0), Tail2=(0, 12, 0), Tail3=(0, 10, 0))
+    m.clip("Death", 1.8, frames([(0.0, {}), (0.3, dict(Neck=(-30, 0, 0), Head=(-25, 0, 0), Jaw=(35, 0, 0))),
+                                 (1.0, down), (1.8, down)]))

@@ -235,6 +235,49 @@ def robot_clips(m):
                                            (1.2, R())]),
            events=[(0.6, "MultiTornadoEvent", 1)])
 
+    # The victory at a level's end: a crouch, a jump with both fists up, two fist pumps.
+    dip = R(Hips=((0, 0, 0), (0, -0.18, 0)), Thigh_L=(-45, 0, -6), Thigh_R=(-45, 0, 6),
+            Shin_L=(70, 0, 0), Shin_R=(70, 0, 0), Foot_L=(-25, 0, 0), Foot_R=(-25, 0, 0),
+            Spine=(15, 0, 0), UpperArm_L=(-20, 0, -20), UpperArm_R=(-20, 0, 20))
+    leap = R(Hips=((0, 0, 0), (0, 0.35, 0)), UpperArm_L=(-170, 0, -25), UpperArm_R=(-170, 0, 25),
+             ForeArm_L=(-20, 0, 0), ForeArm_R=(-20, 0, 0), Thigh_L=(-25, 0, -4), Thigh_R=(-5, 0, 4),
+             Shin_L=(50, 0, 0), Shin_R=(20, 0, 0), Head=(-15, 0, 0), Spine=(-8, 0, 0))
+    pump = R(UpperArm_L=(-160, 0, -30), UpperArm_R=(-40, 0, 40), ForeArm_L=(-60, 0, 0),
+             ForeArm_R=(-110, 0, 0), Head=(-12, 10, 0), Chest=(0, 10, 0))
+    pump2 = R(UpperArm_L=(-40, 0, -40), UpperArm_R=(-160, 0, 30), ForeArm_L=(-110, 0, 0),
+              ForeArm_R=(-60, 0, 0), Head=(-12, -10, 0), Chest=(0, -10, 0))
+    m.clip("Victory", 2.4, keyframes([(0.0, R()), (0.25, dip), (0.5, leap), (0.75, dip), (1.0, R()),
+                                      (1.3, pump), (1.6, pump2), (1.9, pump), (2.4, R())]))
+
+    # Riding the hover board: side-on, knees bent, arms out for balance, swaying.
+    def ride(t):
+        p = 2 * math.pi * t / 1.6
+        s = math.sin(p)
+        return pose(
+            t,
+            Hips=((0, 35, 0), (0, -0.14 + 0.02 * math.cos(2 * p), 0)),
+            Spine=(10, -25, 3 * s),
+            Chest=(0, -10, 0),
+            Head=(0, 0, -3 * s),
+            Thigh_L=(-40, 0, -14), Thigh_R=(-40, 0, 14),
+            Shin_L=(60 + 5 * s, 0, 0), Shin_R=(60 - 5 * s, 0, 0),
+            Foot_L=(-20, 0, 0), Foot_R=(-20, 0, 0),
+            UpperArm_L=(-10 + 5 * s, 0, -55 + 6 * s), UpperArm_R=(-10 - 5 * s, 0, 55 + 6 * s),
+            ForeArm_L=(-20, 0, 0), ForeArm_R=(-20, 0, 0),
+        )
+    m.clip("Skate", 1.6, full(ride), loop=True)
+    m.clip("Hit", 0.4, keyframes([(0.0, R()), (0.1, R(Spine=(-16, 0, 0), Chest=(-8, 10, 0), Head=(-18, 0, 0),
+                                                      UpperArm_L=(-30, 0, -35), UpperArm_R=(-20, 0, 40),
+                                                      Hips=((0, 0, 0), (0, 0, -0.06)))),
+                                  (0.4, R())]))
+    fallen = R(Hips=((-85, 0, 0), (0, -0.78, -0.5)), Thigh_L=(-20, 0, -10), Thigh_R=(-5, 0, 10),
+               Shin_L=(30, 0, 0), Shin_R=(10, 0, 0), UpperArm_L=(-60, 0, -70), UpperArm_R=(-40, 0, 80),
+               ForeArm_L=(-30, 0, 0), ForeArm_R=(-10, 0, 0), Head=(10, 25, 0))
+    m.clip("Death", 1.6, keyframes([(0.0, R()), (0.3, R(Spine=(-20, 0, 0), Head=(-25, 0, 0),
+                                                        UpperArm_L=(-60, 0, -50), UpperArm_R=(-60, 0, 50),
+                                                        Thigh_L=(-20, 0, 0), Shin_L=(30, 0, 0))),
+                                    (0.9, fallen), (1.6, fallen)]))
+
 
 # ---------------------------------------------------------------------------------------------
 # The robot.
@@ -249,11 +292,26 @@ DARK = rgb("2b2f3a")
 CYAN = rgb("5ff2ff")
 
 
+STRIKER = {"main": WHITE, "paint": BLUE, "deep": DEEP, "accent": YELLOW, "accent2": RED,
+           "metal": STEEL, "dark": DARK, "glow": CYAN, "emission": (0.35, 0.9, 1.0)}
+
+
 def robot():
     m = Model("robot")
-    paint = m.material("RobotPaint")
-    glow = m.material("RobotGlow", (1, 1, 1, 1), (0.35, 0.9, 1.0))
-    j = skeleton(m)
+    skeleton(m)
+    striker_parts(m, STRIKER)
+    robot_clips(m)
+    return m
+
+
+def striker_parts(m, pal, name="Robot"):
+    """The player's first robot: a rounded helmet with a visor, a chest with a glowing core,
+    shoulder pads, fists and boots, in the palette's colours."""
+    WHITE, BLUE, DEEP, YELLOW, RED = pal["main"], pal["paint"], pal["deep"], pal["accent"], pal["accent2"]
+    STEEL, DARK, CYAN = pal["metal"], pal["dark"], pal["glow"]
+    paint = m.material(name + "Paint")
+    glow = m.material(name + "Glow", (1, 1, 1, 1), pal["emission"])
+    j = {n: m.world_position(m.index(n)) for n, _, _ in LAYOUT}
     b = m.bone
 
     # Head: a rounded helmet with a visor, ear discs and an antenna.
@@ -318,9 +376,6 @@ def robot():
         ]
     m.mesh("Mesh.Legs", None, [(merge(*legs), paint)], skinned=True)
 
-    robot_clips(m)
-    return m
-
 
 # ---------------------------------------------------------------------------------------------
 # A pedestrian: rounder and smaller, shirt and trousers, the same clips for walking.
@@ -364,4 +419,128 @@ def pedestrian():
     m.clip("Idle", 2.4, idle(2.4, 0.6), loop=True)
     m.clip("Walk", 1.0, walk_cycle(24, 35, 22, 15, 0.025, 3, 1.0), loop=True)
     m.clip("Run", 0.6, walk_cycle(42, 80, 45, 70, 0.05, 12, 0.6), loop=True)
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
+# A second pedestrian: a woman in a teal dress with a ponytail and a shoulder bag, on the same
+# skeleton and clips as the first.
+
+def pedestrian_1():
+    from artkit import lathe
+    m = Model("pedestrian_1")
+    paint = m.material("PedestrianPaint")
+    s = 0.9
+    j = skeleton(m, s, 0.78)
+    b = m.bone
+    skin = rgb("a8703f")
+    dress = rgb("17b3a3")
+    trim = rgb("fff1d6")
+    hair = rgb("1f1a17")
+    shoe = rgb("c2304a")
+    bag = rgb("ffb627")
+    parts = [
+        place(sphere(0.155, skin, 16, 12), (0, 1.76 * s, 0.01)).bind(b("Head")),
+        place(ellipsoid((0.165, 0.1, 0.17), hair), (0, 1.84 * s, -0.02)).bind(b("Head")),
+        place(ellipsoid((0.08, 0.14, 0.08), hair), (0, 1.7 * s, -0.17)).bind(b("Head")),
+        place(sphere(0.03, bag), (0, 1.8 * s, -0.16)).bind(b("Head")),
+        place(sphere(0.024, hair), (-0.055, 1.78 * s, 0.145)).bind(b("Head")),
+        place(sphere(0.024, hair), (0.055, 1.78 * s, 0.145)).bind(b("Head")),
+        place(capsule(0.045, 0.045, 0.08, skin), (0, 1.56 * s, 0)).bind(b("Neck")),
+        place(rounded_box((0.38, 0.32, 0.24), 0.11, dress), (0, 1.4 * s, 0)).bind(b("Chest")),
+        place(rounded_box((0.3, 0.04, 0.22), 0.02, trim), (0, 1.53 * s, 0.01)).bind(b("Chest")),
+        place(rounded_box((0.32, 0.2, 0.22), 0.09, dress), (0, 1.18 * s, 0)).bind(b("Spine")),
+        place(rounded_cylinder(0.17, 0.04, 0.015, trim), (0, 1.07 * s, 0)).bind(b("Spine")),
+        # The bag's strap across the chest and the bag at the right hip.
+        place(rounded_box((0.05, 0.5, 0.03), 0.012, bag), (0, 1.33 * s, 0.125), (0, 0, 38)).bind(b("Chest")),
+        place(rounded_box((0.2, 0.16, 0.08), 0.04, bag), (0.22, 1.03 * s, 0.02)).bind(b("Hips")),
+    ]
+    # The skirt: a flared lathe from the waist to above the knee; its lower half follows the
+    # thighs so that it swings with the stride.
+    hip_l, hip_r = b("Thigh.L"), b("Thigh.R")
+    skirt = lathe([(0.0, 1.06 * s), (0.17, 1.06 * s), (0.21, 0.96 * s), (0.27, 0.78 * s),
+                   (0.3, 0.64 * s), (0.0, 0.64 * s)], 20, dress)
+
+    def skirt_weights(p):
+        down = smooth((1.0 * s - p[1]) / (0.3 * s))
+        side = smooth((p[0] + 0.12) / 0.24)
+        return [(b("Hips"), 1 - down), (hip_l, down * (1 - side)), (hip_r, down * side)]
+    parts.append(skirt.shade(lambda p, n: trim if p[1] < 0.67 * s else dress).bind_by(skirt_weights))
+    for side in ("L", "R"):
+        ua, fa, hd = j["UpperArm." + side], j["ForeArm." + side], j["Hand." + side]
+        th, sn, ft = j["Thigh." + side], j["Shin." + side], j["Foot." + side]
+        sx = 1 if side == "R" else -1
+        ua = (ua[0] - 0.07 * sx, ua[1], 0)
+        parts += [
+            place(sphere(0.075, dress), (ua[0], ua[1] - 0.02, 0)).bind(b("UpperArm." + side)),
+            along(capsule(0.06, 0.05, 0.25, skin), (ua[0], ua[1], 0), (fa[0] - 0.07 * sx, fa[1], 0)).bind(b("UpperArm." + side)),
+            along(capsule(0.05, 0.042, 0.2, skin), (fa[0] - 0.07 * sx, fa[1], 0), (hd[0] - 0.07 * sx, hd[1], 0)).bind(b("ForeArm." + side)),
+            place(sphere(0.055, skin), (hd[0] - 0.07 * sx, hd[1] - 0.04, 0)).bind(b("Hand." + side)),
+            along(capsule(0.075, 0.06, 0.36, skin), (th[0], th[1] - 0.1, 0), (sn[0], sn[1], 0)).bind(b("Thigh." + side)),
+            along(capsule(0.06, 0.045, 0.36, skin), (sn[0], sn[1], 0), (ft[0], ft[1] + 0.03, 0)).bind(b("Shin." + side)),
+            place(rounded_box((0.11, 0.08, 0.24), 0.035, shoe), (ft[0], 0.04, 0.04)).bind(b("Foot." + side)),
+        ]
+    m.mesh("Mesh.Body", None, [(merge(*parts), paint)], skinned=True)
+    m.clip("Idle", 2.4, idle(2.4, 0.6), loop=True)
+    m.clip("Walk", 1.0, walk_cycle(24, 35, 22, 15, 0.025, 3, 1.0), loop=True)
+    m.clip("Run", 0.6, walk_cycle(42, 80, 45, 70, 0.05, 12, 0.6), loop=True)
+    return m
+
+
+# ---------------------------------------------------------------------------------------------
+# A third pedestrian: a man in a grey suit with a red tie, a hat and a briefcase.
+
+def pedestrian_2():
+    m = Model("pedestrian_2")
+    paint = m.material("PedestrianPaint")
+    s = 0.97
+    j = skeleton(m, s, 0.85)
+    b = m.bone
+    skin = rgb("f0c8a0")
+    suit = rgb("4a5568")
+    shirt = rgb("f4f6fa")
+    tie = rgb("d3252b")
+    hat = rgb("2b2f3a")
+    shoe = rgb("3a2618")
+    case = rgb("7a4a22")
+    parts = [
+        place(sphere(0.155, skin, 16, 12), (0, 1.76 * s, 0.01)).bind(b("Head")),
+        place(rounded_cylinder(0.2, 0.025, 0.01, hat), (0, 1.86 * s, 0)).bind(b("Head")),
+        place(rounded_cylinder(0.13, 0.12, 0.03, hat), (0, 1.93 * s, 0)).bind(b("Head")),
+        place(rounded_cylinder(0.132, 0.03, 0.01, tie), (0, 1.895 * s, 0)).bind(b("Head")),
+        place(sphere(0.024, hat), (-0.055, 1.78 * s, 0.145)).bind(b("Head")),
+        place(sphere(0.024, hat), (0.055, 1.78 * s, 0.145)).bind(b("Head")),
+        place(ellipsoid((0.08, 0.03, 0.03), rgb("6b4a32")), (0, 1.72 * s, 0.15)).bind(b("Head")),
+        place(capsule(0.05, 0.05, 0.08, skin), (0, 1.56 * s, 0)).bind(b("Neck")),
+        place(rounded_box((0.48, 0.36, 0.28), 0.11, suit), (0, 1.39 * s, 0)).bind(b("Chest")),
+        place(rounded_box((0.14, 0.3, 0.03), 0.012, shirt), (0, 1.42 * s, 0.135)).bind(b("Chest")),
+        place(rounded_box((0.05, 0.26, 0.02), 0.01, tie), (0, 1.4 * s, 0.15)).bind(b("Chest")),
+        place(rounded_box((0.42, 0.22, 0.26), 0.1, suit), (0, 1.17 * s, 0)).bind(b("Spine")),
+        place(rounded_box((0.4, 0.18, 0.26), 0.08, suit), (0, 1.0 * s, 0)).bind(b("Hips")),
+    ]
+    for side in ("L", "R"):
+        ua, fa, hd = j["UpperArm." + side], j["ForeArm." + side], j["Hand." + side]
+        th, sn, ft = j["Thigh." + side], j["Shin." + side], j["Foot." + side]
+        sx = 1 if side == "R" else -1
+        ua = (ua[0] - 0.06 * sx, ua[1], 0)
+        hand = (hd[0] - 0.06 * sx, hd[1] - 0.04, 0)
+        parts += [
+            place(sphere(0.085, suit), (ua[0], ua[1] - 0.02, 0)).bind(b("UpperArm." + side)),
+            along(capsule(0.075, 0.065, 0.24, suit), (ua[0], ua[1], 0), (fa[0] - 0.06 * sx, fa[1], 0)).bind(b("UpperArm." + side)),
+            along(capsule(0.065, 0.055, 0.18, suit), (fa[0] - 0.06 * sx, fa[1], 0), (hd[0] - 0.06 * sx, hd[1] + 0.03, 0)).bind(b("ForeArm." + side)),
+            place(rounded_cylinder(0.05, 0.03, 0.01, shirt), (hd[0] - 0.06 * sx, hd[1] + 0.02, 0)).bind(b("ForeArm." + side)),
+            place(sphere(0.058, skin), hand).bind(b("Hand." + side)),
+            along(capsule(0.095, 0.08, 0.36, suit), (th[0], th[1], 0), (sn[0], sn[1], 0)).bind(b("Thigh." + side)),
+            along(capsule(0.08, 0.07, 0.36, suit), (sn[0], sn[1], 0), (ft[0], ft[1] + 0.03, 0)).bind(b("Shin." + side)),
+            place(rounded_box((0.13, 0.09, 0.28), 0.04, shoe), (ft[0], 0.045, 0.045)).bind(b("Foot." + side)),
+        ]
+        if side == "R":
+            parts += [
+                place(rounded_box((0.1, 0.3, 0.4), 0.03, case), (hand[0] + 0.02, hand[1] - 0.2, 0)).bind(b("Hand.R")),
+                place(rounded_box((0.03, 0.05, 0.14), 0.012, rgb("ffd23a")), (hand[0] + 0.02, hand[1] - 0.04, 0)).bind(b("Hand.R")),
+            ]
+    m.mesh("Mesh.Body", None, [(merge(*parts), paint)], skinned=True)
+    m.clip("Idle", 2.4, idle(2.4, 0.5), loop=True)
+    m.clip("Walk", 1.0, walk_cycle(24, 35, 18, 12, 0.022, 3, 1.0), loop=True)
+    m.clip("Run", 0.6, walk_cycle(42, 80, 40, 65, 0.05, 12, 0.6), loop=True)
     return m

@@ -10,6 +10,12 @@ import artkit  # noqa: E402
 import humanoid  # noqa: E402
 import vehicles  # noqa: E402
 import creatures  # noqa: E402
+import bosses  # noqa: E402
+import robots  # noqa: E402
+import enemies  # noqa: E402
+import animals  # noqa: E402
+import racecars  # noqa: E402
+import props  # noqa: E402
 
 BUILDERS = [
     humanoid.robot,
@@ -20,6 +26,33 @@ BUILDERS = [
     vehicles.taxi,
     vehicles.sedan,
     humanoid.pedestrian,
+    bosses.boss_brute,
+    bosses.boss_spider,
+    bosses.boss_wyvern,
+    robots.robot_0,
+    robots.robot_1,
+    robots.robot_2,
+    robots.robot_3,
+    robots.enemy_robot,
+    enemies.enemy_car,
+    enemies.enemy_truck,
+    enemies.enemy_dino,
+    enemies.enemy_flyer,
+    animals.deer,
+    animals.dog,
+    humanoid.pedestrian_1,
+    humanoid.pedestrian_2,
+    animals.cat,
+    bosses.junior,
+    vehicles.hoverboard,
+    vehicles.police,
+    vehicles.van,
+    props.rock,
+    props.power_orb,
+    racecars.gt,
+    racecars.formula,
+    racecars.rally,
+    racecars.muscle,
 ]
 
 
