@@ -1,5 +1,7 @@
 #include "content/bosses/Bosses.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -169,7 +171,13 @@ std::shared_ptr<AnimatorController> BossAnimations(const Model* model) {
     if (AnimationClipPtr c = clip(name)) {
       AnimatorState& s = ctl->AddClipState(name, c);
       s.loop = loop;
-      for (AnimationEvent& e : mid) ctl->AddEvent(name, e);
+      // A clip keyed with its own mid-point keeps it; one without gets the standard one.
+      for (AnimationEvent& e : mid) {
+        const bool keyed = std::any_of(c->events.begin(), c->events.end(), [&](const auto& k) {
+          return k.functionName == e.functionName && k.intParameter == e.intParameter;
+        });
+        if (!keyed) ctl->AddEvent(name, e);
+      }
       return;
     }
     AnimatorState& s = ctl->AddState(name, length, loop);
@@ -188,8 +196,10 @@ std::shared_ptr<AnimatorController> BossAnimations(const Model* model) {
   still("MultiTornado", 1.2f, false, {E::Int(0.6f, "MultiTornadoEvent", 1)});
   still("SpawnJunior", 1.f, false, {});
   still("Entry", 2.f, false, {});
-  AnimatorState& death = ctl->AddState("Death", 2.f, false);
-  (void)death;
+  if (AnimationClipPtr c = clip("Death"))
+    ctl->AddClipState("Death", c).loop = false;
+  else
+    ctl->AddState("Death", 2.f, false);
   for (const char* t : {"Kick", "Throw", "Tornado", "MultiTornado", "SpawnJunior"})
     ctl->AddParameter(t, AnimatorControllerParameterType::Trigger);
   ctl->AddParameter("Death", AnimatorControllerParameterType::Trigger);
@@ -293,7 +303,7 @@ Boss* BuildBoss(const BossSchedule& entry, const BossLook& look, Transform* pare
   agent->height = 2.f * s;
   agent->enabled(false);
   boss->agent = agent;
-  Transform* model = AddModel(go, look.model, s, look.tint);
+  Transform* model = AddModel(go, look.model, look.modelScale, look.tint);
   auto* anim = go->AddComponent<Animator>();
   anim->controller = BossAnimations(model ? Models::Load(look.model).get() : nullptr);
   anim->avatarRoot = model;
@@ -313,13 +323,14 @@ Boss* BuildBoss(const BossSchedule& entry, const BossLook& look, Transform* pare
 }  // namespace
 
 const std::vector<BossLook>& BossLooks() {
-  // Until the bosses' own models exist they wear the robot's and the dinosaur's, scaled and
-  // painted apart from the player's bodies and from each other.
+  // Each boss has its own model: a hulking robot, a spider and a winged dragon, then the
+  // brute's frame again, blown up and repainted, for the storm lord.
   static const std::vector<BossLook> looks = {
-      {"Brute", "Models/robot", 2.4f, Color(1.0f, 0.35f, 0.3f), 1500.f, skin::icon::Robot},
-      {"Spider", "Models/dino", 1.5f, Color(0.55f, 0.3f, 0.85f), 2200.f, skin::icon::Dino},
-      {"Wyvern", "Models/dino", 2.6f, Color(0.3f, 0.9f, 0.4f), 3000.f, skin::icon::Fly},
-      {"Storm", "Models/robot", 3.0f, Color(0.35f, 0.55f, 1.0f), 3800.f, skin::icon::Tornado},
+      {"Brute", "Models/boss_brute", 2.4f, 1.f, Color(1.f, 1.f, 1.f), 1500.f, skin::icon::Robot},
+      {"Spider", "Models/boss_spider", 2.f, 1.f, Color(1.f, 1.f, 1.f), 2200.f, skin::icon::Dino},
+      {"Wyvern", "Models/boss_wyvern", 2.6f, 1.f, Color(1.f, 1.f, 1.f), 3000.f, skin::icon::Fly},
+      {"Storm", "Models/boss_brute", 3.4f, 1.4f, Color(0.45f, 0.65f, 1.2f), 3800.f,
+       skin::icon::Tornado},
   };
   return looks;
 }

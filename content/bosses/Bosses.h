@@ -22,7 +22,8 @@ namespace sc::content {
 struct BossLook {
   const char* name;   // as the catalogue's schedule names it
   const char* model;  // the model's resource path
-  float scale;        // of the model (the player's robot is 1)
+  float scale;        // of the body: collider, reach, stride (the player's robot is 1)
+  float modelScale;   // of the model, which is built at its fighting size
   Color tint;         // multiplies the model's colours
   float health;
   const char* portrait;  // icon of the alert
