@@ -52,11 +52,13 @@ void MeshCut(benchmark::State& state) {
     worstError = std::max(worstError, std::fabs(sum - volume) / volume);
   }
 
+  // As the game cuts: into one result whose pieces' storage is reused from cut to cut.
   std::vector<double> cuts, copies;
   size_t i = 0;
+  SliceResult r;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    SliceResult r = MeshSlicer::Cut(building, planes[i++ % planes.size()]);
+    MeshSlicer::Cut(building, planes[i++ % planes.size()], r);
     benchmark::DoNotOptimize(r.pieces.data());
     cuts.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
   }

@@ -40,6 +40,9 @@ class Transform;
 class MeshSlicer {
  public:
   static SliceResult Cut(const SliceMesh& mesh, const Plane& plane);
+  // The same into `out`, reusing the storage its pieces hold from an earlier cut (the cheaper
+  // way when cutting many meshes); `mesh` may be one of those pieces.
+  static void Cut(const SliceMesh& mesh, const Plane& plane, SliceResult& out);
 
   // Sub-meshes are merged into one index list.
   static SliceMesh FromMesh(const Mesh& mesh);
