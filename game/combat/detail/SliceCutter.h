@@ -83,7 +83,8 @@ struct Scratch {
   std::vector<uint8_t> triClass;
   std::vector<uint32_t> whole[2];  // each side's input triangles that the plane leaves whole
   // Closedness: each welded position's edges to higher ones, as (hi << 1 | direction).
-  std::vector<uint32_t> edgeCount, edgeSlots, edgeMark;
+  std::vector<uint32_t> edgeCount, edgeSlots;
+  std::vector<uint64_t> edgeMark;
   std::vector<uint64_t> edgeOverflow;  // (lo << 32 | hi << 1 | direction) past the slots
   KeyTable crossingIndex;
   KeyTable edgePoint;  // welded edge -> its crossing point's pid
@@ -122,6 +123,12 @@ template <class T>
 T* Sized(std::vector<T>& list, size_t n) {
   if (list.size() < n) list.resize(n);
   return list.data();
+}
+
+// Every element 0 (an empty list may have no data at all).
+template <class T>
+void Zero(T* list, size_t n) {
+  if (n) std::memset(list, 0, n * sizeof(T));
 }
 
 inline bool Finite(const Vector3& p) {
@@ -170,7 +177,7 @@ class ClosedCheck {
 
   ClosedCheck(Scratch& s, uint32_t welded) : s_(s), welded_(welded) {
     count_ = Sized(s_.edgeCount, welded);
-    std::memset(count_, 0, welded * sizeof(uint32_t));
+    Zero(count_, welded);
     slots_ = Sized(s_.edgeSlots, size_t(welded) * kSlots);
     s_.edgeOverflow.clear();
   }
@@ -186,32 +193,31 @@ class ClosedCheck {
     std::sort(overflow.begin(), overflow.end());
     const uint64_t* more = overflow.data();
     const uint64_t* moreEnd = more + overflow.size();
-    // mark[hi]: (lo + 1) << 2 for the end that saw it last, and the directions seen.
-    uint32_t* mark = Sized(s_.edgeMark, welded_);
-    std::memset(mark, 0, welded_ * sizeof(uint32_t));
+    // mark[hi]: (lo + 1) << 4 for the lower end that saw it last, a bit for each direction
+    // seen, and above those a bit for each direction seen twice: once each way reads 3.
+    uint64_t* mark = Sized(s_.edgeMark, welded_);
+    Zero(mark, welded_);
+    auto see = [mark](uint32_t key, uint64_t tag) {
+      const uint32_t hi = key >> 1;
+      const uint64_t bit = uint64_t(1) << (key & 1);
+      uint64_t m = mark[hi];
+      if ((m & ~uint64_t(15)) != tag) m = tag;
+      mark[hi] = m | ((m & bit) << 2) | bit;
+    };
+    auto once = [mark](uint32_t key) { return (mark[key >> 1] & 15) == 3; };
     for (uint32_t lo = 0; lo < welded_; ++lo) {
       const uint32_t n = count_[lo];
       if (n == 0) continue;
-      const uint32_t tag = (lo + 1) << 2;
-      auto see = [&](uint32_t key) {
-        const uint32_t hi = key >> 1, bit = 1u << (key & 1);
-        uint32_t m = mark[hi];
-        if ((m & ~3u) != tag) m = tag;
-        if (m & bit) return false;
-        mark[hi] = m | bit;
-        return true;
-      };
+      const uint64_t tag = uint64_t(lo + 1) << 4;
       const uint32_t* slot = slots_ + size_t(lo) * kSlots;
       const uint32_t inSlots = n < kSlots ? n : kSlots;
-      for (uint32_t j = 0; j < inSlots; ++j)
-        if (!see(slot[j])) return false;
+      for (uint32_t j = 0; j < inSlots; ++j) see(slot[j], tag);
       const uint64_t* extra = more;
-      while (more != moreEnd && (*more >> 32) == lo)
-        if (!see(uint32_t(*more++))) return false;
-      for (uint32_t j = 0; j < inSlots; ++j)
-        if ((mark[slot[j] >> 1] & 3u) != 3u) return false;
-      for (; extra != more; ++extra)
-        if ((mark[uint32_t(*extra) >> 1] & 3u) != 3u) return false;
+      while (more != moreEnd && (*more >> 32) == lo) see(uint32_t(*more++), tag);
+      bool ok = true;
+      for (uint32_t j = 0; j < inSlots; ++j) ok &= once(slot[j]);
+      for (; extra != more; ++extra) ok &= once(uint32_t(*extra));
+      if (!ok) return false;
     }
     return true;
   }
@@ -224,7 +230,15 @@ class ClosedCheck {
     if (c < kSlots)
       slots_[size_t(lo) * kSlots + c] = key;
     else
-      s_.edgeOverflow.push_back((uint64_t(lo) << 32) | key);
+      Overflow(lo, key);
+  }
+
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  void
+  Overflow(uint32_t lo, uint32_t key) {
+    s_.edgeOverflow.push_back((uint64_t(lo) << 32) | key);
   }
 
   Scratch& s_;
@@ -599,7 +613,9 @@ inline void Flatten(uint32_t* p, size_t n) {
 }
 
 // Every element -1 (all bits set).
-inline void Unset(int32_t* list, size_t n) { std::memset(list, 0xff, n * sizeof(int32_t)); }
+inline void Unset(int32_t* list, size_t n) {
+  if (n) std::memset(list, 0xff, n * sizeof(int32_t));
+}
 
 inline void Cutter::Output(int side, SliceResult& result) {
   const size_t triangles = s_.whole[side].size() + s_.tris[side].size();

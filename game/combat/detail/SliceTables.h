@@ -161,7 +161,7 @@ class PositionTable {
  public:
   void Reset(size_t expected) {
     size_t cap = 16;
-    while (cap < expected * 2) cap <<= 1;
+    while (cap * 3 < expected * 4) cap <<= 1;
     // Clearing is a memset: cheaper than the probes' extra reads a generation counter would
     // cost at the sizes a cut uses.
     if (slots_.size() < cap) slots_.resize(cap);
@@ -183,7 +183,9 @@ class PositionTable {
       }
       i = (i + 1) & mask_;
     }
-    if (++size_ * 2 > mask_ + 1) {
+    // At most three quarters full: the table stays small (it is cleared for every cut) and
+    // probes stay short.
+    if (++size_ * 4 > (mask_ + 1) * 3) {
       Grow();
       i = h & mask_;
       while (slots_[i].id1 != 0) i = (i + 1) & mask_;
