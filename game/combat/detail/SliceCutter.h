@@ -139,7 +139,9 @@ inline bool Finite(const Vector3& p) {
 // largest coordinate's size.
 inline bool Weld(const std::vector<Vector3>& positions, Scratch& s, size_t extra, float& scale) {
   const size_t n = positions.size();
-  s.weld.Reset(n + extra);
+  // Sized for two vertices at each position (meshes with hard edges have more, smooth ones
+  // grow the table once): a small table is a cache-friendly one.
+  s.weld.Reset(n / 2 + extra);
   s.wid.resize(n);
   s.pidPos.clear();
   s.pidSource.clear();
@@ -628,6 +630,9 @@ inline void Cutter::Output(int side, SliceResult& result) {
     return x;
   };
   ForEachTriangle(side, [&](const uint32_t*, const uint32_t* pid) {
+    // Most triangles share a set with their neighbours already.
+    const uint32_t q = parent[pid[0]];
+    if (parent[pid[1]] == q && parent[pid[2]] == q) return;
     uint32_t r = find(pid[0]);
     for (int c = 1; c < 3; ++c) {
       const uint32_t o = find(pid[c]);

@@ -217,7 +217,8 @@ class PositionTable {
 
   // (Slots past mask_ are left from a larger table and mean nothing.)
   void Grow() {
-    std::vector<Slot> live;
+    std::vector<Slot>& live = live_;
+    live.clear();
     for (size_t i = 0; i <= mask_; ++i)
       if (slots_[i].id1 != 0) live.push_back(slots_[i]);
     const size_t cap = (mask_ + 1) * 2;
@@ -232,6 +233,7 @@ class PositionTable {
   }
 
   std::vector<Slot> slots_;
+  std::vector<Slot> live_;  // Grow's, kept for the next time
   size_t mask_ = 0;
   size_t size_ = 0;
 };

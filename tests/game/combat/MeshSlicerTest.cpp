@@ -297,6 +297,59 @@ TEST(MeshSlicerTest, SeparateShellsBecomeSeparatePieces) {
   for (const SliceMesh& piece : r.pieces) EXPECT_NEAR(MeshSlicer::Volume(piece), 0.5, 1e-6);
 }
 
+// A result reused from cut to cut holds exactly what a fresh cut gives: no piece, vertex or
+// side left over from a larger cut before, and a piece of it may be the mesh cut next.
+TEST(MeshSlicerTest, CuttingIntoAReusedResultMatchesAFreshCut) {
+  SliceMesh two = Cube();
+  SliceMesh other = Cube();
+  Move(other, Quaternion::identity(), 1, Vector3(3, 0, 0));
+  Append(two, other);
+  const struct {
+    const char* name;
+    SliceMesh mesh;
+    Plane plane;
+  } cuts[] = {
+      {"four pieces", two, Plane(Vector3::up(), Vector3::zero())},
+      {"two pieces, no colours",
+       [] {
+         SliceMesh m = Box(Vector3(-1, -1, -1), Vector3(1, 1, 1), 2);
+         m.colors.clear();
+         return m;
+       }(),
+       Plane(Vector3(1, 0.3f, 0), Vector3(0.2f, 0, 0))},
+      {"missed: the mesh whole", Ring(), Plane(Vector3::up(), Vector3(0, 5, 0))},
+      {"bad plane: nothing", Cube(), Plane(Vector3::zero(), 0.f)},
+      {"the ring across its hole", Ring(), Plane(Vector3::up(), Vector3::zero())},
+  };
+  LogCapture log;
+  SliceResult reused;
+  for (const auto& c : cuts) {
+    MeshSlicer::Cut(c.mesh, c.plane, reused);
+    const SliceResult fresh = MeshSlicer::Cut(c.mesh, c.plane);
+    ASSERT_EQ(reused.pieces.size(), fresh.pieces.size()) << c.name;
+    EXPECT_EQ(reused.front, fresh.front) << c.name;
+    EXPECT_EQ(reused.capped, fresh.capped) << c.name;
+    for (size_t k = 0; k < fresh.pieces.size(); ++k) {
+      EXPECT_EQ(reused.pieces[k].positions, fresh.pieces[k].positions) << c.name << " " << k;
+      EXPECT_EQ(reused.pieces[k].normals, fresh.pieces[k].normals) << c.name << " " << k;
+      EXPECT_EQ(reused.pieces[k].uvs, fresh.pieces[k].uvs) << c.name << " " << k;
+      EXPECT_EQ(reused.pieces[k].indices, fresh.pieces[k].indices) << c.name << " " << k;
+      EXPECT_EQ(reused.pieces[k].colors.size(), fresh.pieces[k].colors.size()) << c.name;
+    }
+  }
+  // Cutting one of its own pieces into it.
+  MeshSlicer::Cut(Cube(), Plane(Vector3::up(), Vector3::zero()), reused);
+  ASSERT_EQ(reused.pieces.size(), 2u);
+  const SliceMesh bottom = reused.pieces[0];
+  MeshSlicer::Cut(reused.pieces[0], Plane(Vector3::right(), Vector3::zero()), reused);
+  const SliceResult fresh = MeshSlicer::Cut(bottom, Plane(Vector3::right(), Vector3::zero()));
+  ASSERT_EQ(reused.pieces.size(), fresh.pieces.size());
+  for (size_t k = 0; k < fresh.pieces.size(); ++k) {
+    EXPECT_EQ(reused.pieces[k].positions, fresh.pieces[k].positions);
+    EXPECT_NEAR(MeshSlicer::Volume(reused.pieces[k]), 0.25, 1e-6);
+  }
+}
+
 TEST(MeshSlicerTest, VolumeAndClosednessFollowTheEngineWinding) {
   // The engine's winding: RecalculateNormals gives outward normals for the cube's triangles.
   SliceMesh bare = Cube();
