@@ -493,9 +493,9 @@ class CapTriangulator {
     // caller drops; clipping them first costs nothing and simplifies what is left.
     if (a.id == c.id || a.id == b.id || b.id == c.id) return true;
     if (mode == 4) return true;
-    if (mode < 2 && Taken(a.id, c.id)) return false;
     const double o = Orient(a.x, a.y, b.x, b.y, c.x, c.y);
     if (!(o > 0)) return false;
+    if (mode < 2 && Taken(a.id, c.id)) return false;  // (after the cheaper test)
     if (mode == 0 && !(o * o > 1e-12 * Sq(b.x - a.x, b.y - a.y) * Sq(c.x - b.x, c.y - b.y)))
       return false;
     if (mode == 3) return true;

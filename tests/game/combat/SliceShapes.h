@@ -661,7 +661,10 @@ inline std::string CheckCutTwice(Source& src) {
   const Vector3 centre = detail::MeshCenterOfMass(piece);
   const Plane again(RandomDirection(src), centre);
   const SliceResult r2 = detail::CutMesh(piece, again);
-  if (std::string problem = CheckCut(piece, again, r2, c.outward, false); !problem.empty())
+  // A mesh that is not closed is cut without caps, and the wall of a hollow may then come out
+  // as a piece of its own, facing inward.
+  const bool outward = c.outward && detail::MeshIsClosed(c.mesh);
+  if (std::string problem = CheckCut(piece, again, r2, outward, false); !problem.empty())
     return c.what + "; a piece cut again: " + problem;
   return "";
 }
