@@ -743,7 +743,11 @@ class CapTriangulator {
   void SplitRepeats(size_t firstTri, std::vector<uint32_t>& tris) {
     for (const CapEdge& d : repeats_) {
       int one = -1, other = -1, oneAt = 0, otherAt = 0;
-      for (size_t t = firstTri; t < tris.size(); t += 3)
+      for (size_t t = firstTri; t < tris.size(); t += 3) {
+        // (A spike's triangle has the pair both ways round and is dropped later: splitting it
+        // would lose half the split.)
+        if (tris[t] == tris[t + 1] || tris[t + 1] == tris[t + 2] || tris[t] == tris[t + 2])
+          continue;
         for (int k = 0; k < 3; ++k) {
           const uint32_t p = tris[t + size_t(k)], q = tris[t + size_t((k + 1) % 3)];
           if (p == d.from && q == d.to) {
@@ -754,6 +758,7 @@ class CapTriangulator {
             otherAt = k;
           }
         }
+      }
       if (one < 0 || other < 0) continue;
       const uint32_t s = pointCount_ + static_cast<uint32_t>(steiner_.size());
       steiner_.push_back(d);
