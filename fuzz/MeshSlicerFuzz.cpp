@@ -19,7 +19,7 @@ using namespace sc;
 using namespace sc::slicetest;
 
 void Fail(const std::string& what, const std::string& problem) {
-  std::fprintf(stderr, "mesh slicer: %s\n  %s\n", what.c_str(), problem.c_str());
+  std::fprintf(stderr, "mesh slicer, %s: %s\n", what.c_str(), problem.c_str());
   std::abort();
 }
 
@@ -74,20 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RawMesh(src);
     return 0;
   }
-  const Case c = RandomCase(src);
-  const SliceResult r = detail::CutMesh(c.mesh, c.plane);
-  if (const std::string problem = CheckCut(c.mesh, c.plane, r, c.outward); !problem.empty())
-    Fail(c.what, problem);
-  if (r.pieces.empty()) return 0;
-  // Again, as the destruction slices its pieces: the piece by a plane through its middle. A
-  // first plane along an edge can leave a crease touching the cap (the pieces are closed but
-  // pinched there); where this plane crosses that point the cut's loops touch, and the cap
-  // may hold a triangle turned over. Closedness, volumes and the rest still hold.
-  const SliceMesh& piece = r.pieces[static_cast<size_t>(src.Int(0, int(r.pieces.size()) - 1))];
-  const Vector3 centre = detail::MeshCenterOfMass(piece);
-  const Plane again(RandomDirection(src), centre);
-  const SliceResult r2 = detail::CutMesh(piece, again);
-  if (const std::string problem = CheckCut(piece, again, r2, c.outward, false); !problem.empty())
-    Fail(c.what + "; a piece cut again", problem);
+  if (const std::string problem = CheckCutTwice(src); !problem.empty()) Fail("cut", problem);
   return 0;
 }

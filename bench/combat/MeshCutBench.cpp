@@ -2,6 +2,9 @@
 // through its middle, against copying the mesh once: a cut's pieces hold every triangle
 // again, so one copy is the least any cut costs.
 #include <benchmark/benchmark.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -52,24 +55,46 @@ void MeshCut(benchmark::State& state) {
     worstError = std::max(worstError, std::fabs(sum - volume) / volume);
   }
 
-  std::vector<double> cuts, copies;
+  // As the game cuts: into one result whose pieces' storage is reused from cut to cut.
+  // Each cut goes into one result whose pieces' storage is reused, as the game cuts. Each
+  // is followed by the floor, a copy of the building into fresh storage, so that both run in
+  // the same state of the caches and the allocator; and by a copy into storage kept from copy
+  // to copy (no allocation at all), for the memory traffic alone. The heap keeps what is
+  // freed meanwhile: glibc otherwise gives a block this size back to the system at each free
+  // and faults it in again at the next allocation, which would time the kernel, not the copy.
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+#endif
+  std::vector<double> cuts, copies, kept;
   size_t i = 0;
+  SliceResult r;
+  SliceMesh copied;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    SliceResult r = MeshSlicer::Cut(building, planes[i++ % planes.size()]);
+    auto t0 = Clock::now();
+    MeshSlicer::Cut(building, planes[i++ % planes.size()], r);
     benchmark::DoNotOptimize(r.pieces.data());
     cuts.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-  }
-  for (size_t k = 0; k < cuts.size(); ++k) {
-    const auto t0 = Clock::now();
-    SliceMesh copy = building;
-    benchmark::DoNotOptimize(copy.indices.data());
+    t0 = Clock::now();
+    {
+      SliceMesh copy = building;
+      benchmark::DoNotOptimize(copy.indices.data());
+    }
     copies.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    t0 = Clock::now();
+    copied = building;
+    benchmark::DoNotOptimize(copied.indices.data());
+    kept.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
   }
+#if defined(__GLIBC__)
+  mallopt(M_TRIM_THRESHOLD, 128 << 10);  // the defaults
+  mallopt(M_MMAP_THRESHOLD, 128 << 10);
+#endif
   const double cut = Median(cuts), copy = Median(copies);
   state.counters["median_cut_us"] = cut * 1e6;
   state.counters["median_copy_us"] = copy * 1e6;
   state.counters["ratio"] = copy > 0 ? cut / copy : 0;
+  state.counters["ratio_kept_copy"] = Median(kept) > 0 ? cut / Median(kept) : 0;
   state.counters["triangles"] = triangles / double(planes.size());
   state.counters["closed"] = closed ? 1 : 0;
   state.counters["volume_error"] = worstError;

@@ -130,18 +130,27 @@ void ContactTracker::Deliver() {
 
 void ContactTracker::RemoveCollider(Collider* c) {
   if (A::contactPairs(*c) == 0) return;
-  std::vector<ContactEvent> exits;
+  // An exit hook may take more colliders out of the world, which comes back here: each call
+  // owns the tail of the shared list it appended, so the list is reused from step to step.
+  const size_t first = removing_.size();
   auto end = std::remove_if(previous_.begin(), previous_.end(), [&](const PairRecord& r) {
     if (r.a != c && r.b != c) return false;
-    exits.push_back(EndPair(r));
+    removing_.push_back(EndPair(r));
     return true;
   });
   previous_.erase(end, previous_.end());
-  for (const ContactEvent& e : exits) Emit(e);
+  const size_t last = removing_.size();
+  // (A hook that clears the world empties the list as well.)
+  for (size_t i = first; i < last && i < removing_.size(); ++i) {
+    const ContactEvent e = removing_[i];  // a nested call may move the list
+    Emit(e);
+  }
+  if (removing_.size() > first) removing_.resize(first);
 }
 
 void ContactTracker::Clear() {
   previous_.clear();
+  removing_.clear();
   current_.clear();
   events_.clear();
   points_.clear();

@@ -49,8 +49,21 @@ std::vector<Ref<Destructible>> MeshCut::Cut(MeshFilter* victim, const Vector3& a
   if (!victim || !victim->mesh) return {};
   GameObject& go = *victim->gameObject();
   Transform& vt = *victim->transform();
-  SliceResult result = MeshSlicer::Cut(MeshSlicer::FromMesh(*victim->mesh),
-                                       LocalPlane(vt, anchorPoint, normalDirection));
+  // Buildings break into pieces that break again: one result per thread keeps its storage
+  // from cut to cut (the pieces' meshes are copies). A cut started from inside this one (a
+  // component's hook, say) gets a result of its own.
+  thread_local SliceResult shared;
+  thread_local bool sharedInUse = false;
+  SliceResult own;
+  SliceResult& result = sharedInUse ? own : shared;
+  struct InUse {
+    bool& flag;
+    bool before;
+    ~InUse() { flag = before; }
+  } inUse{sharedInUse, sharedInUse};
+  sharedInUse = true;
+  MeshSlicer::Cut(MeshSlicer::FromMesh(*victim->mesh), LocalPlane(vt, anchorPoint, normalDirection),
+                  result);
   if (result.pieces.empty()) return {};
 
   // The victim keeps a piece behind the plane (the left half) when there is one.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -55,6 +57,17 @@ std::vector<Vector3> HullPoints(const std::vector<Vector3>& positions) {
 
 SliceResult MeshSlicer::Cut(const SliceMesh& mesh, const Plane& plane) {
   return detail::CutMesh(mesh, plane);
+}
+
+void MeshSlicer::Cut(const SliceMesh& mesh, const Plane& plane, SliceResult& out) {
+  const SliceMesh* first = out.pieces.data();
+  const std::less<const SliceMesh*> before;
+  if (!before(&mesh, first) && before(&mesh, first + out.pieces.size())) {
+    SliceResult fresh = detail::CutMesh(mesh, plane);
+    std::swap(out, fresh);
+    return;
+  }
+  detail::CutMesh(mesh, plane, out);
 }
 
 SliceMesh MeshSlicer::FromMesh(const Mesh& mesh) {

@@ -21,8 +21,9 @@
 // with the side it does not face. Triangles with two corners at one position enclose nothing
 // and are dropped from cut pieces. Where an edge the surface already has lies inside the cut
 // (a crease touching the plane), the cap passes under it through a point of its own rather
-// than share that edge. Cuts run on any thread (scratch space is per thread); cutting a
-// 2,000-triangle building takes a few tenths of a millisecond (bench Combat/MeshCut).
+// than share that edge. Cuts run on any thread (scratch space is per thread, and the result
+// overload reuses the pieces' storage); cutting a 2,000-triangle building takes under a fifth
+// of a millisecond, some 25 copies of its mesh (bench Combat/MeshCut).
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,9 @@ class Transform;
 class MeshSlicer {
  public:
   static SliceResult Cut(const SliceMesh& mesh, const Plane& plane);
+  // The same into `out`, reusing the storage its pieces hold from an earlier cut (the cheaper
+  // way when cutting many meshes); `mesh` may be one of those pieces.
+  static void Cut(const SliceMesh& mesh, const Plane& plane, SliceResult& out);
 
   // Sub-meshes are merged into one index list.
   static SliceMesh FromMesh(const Mesh& mesh);

@@ -141,6 +141,7 @@ class ContactTracker {
   void DeliverSide(const ContactEvent& e, bool sideA);
   std::vector<PairRecord> previous_, current_;
   std::vector<ContactEvent> events_;
+  std::vector<ContactEvent> removing_;  // exits of RemoveCollider, nested calls stacked
   std::vector<RawContact> points_;
   // Per nesting depth (a hook may end contacts, which delivers their exits inside it); deques
   // keep the outer levels' elements in place while inner levels are added.

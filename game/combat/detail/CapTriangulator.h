@@ -299,6 +299,7 @@ class CapTriangulator {
     std::sort(holeOrder_.begin(), holeOrder_.end(),
               [](const HoleRef& a, const HoleRef& b) { return a.x < b.x; });
     holeRings_.clear();
+    bridges_.clear();
     for (const HoleRef& hr : holeOrder_) {
       int node = MakeRing(hr.loop, false);
       for (uint32_t k = 0; k < hr.leftmost; ++k) node = nodes_[node].next;
@@ -422,6 +423,7 @@ class CapTriangulator {
       repeats_.push_back({nodes_[chosen].id, hn.id});
 
     const int m = chosen;
+    bridges_.push_back({nodes_[m].id, hn.id});
     const int mNext = nodes_[m].next, hPrev = nodes_[h].prev;
     const int h2 = NewNode(nodes_[h].id);
     const int m2 = NewNode(nodes_[m].id);
@@ -491,9 +493,9 @@ class CapTriangulator {
     // caller drops; clipping them first costs nothing and simplifies what is left.
     if (a.id == c.id || a.id == b.id || b.id == c.id) return true;
     if (mode == 4) return true;
-    if (mode < 2 && Taken(a.id, c.id)) return false;
     const double o = Orient(a.x, a.y, b.x, b.y, c.x, c.y);
     if (!(o > 0)) return false;
+    if (mode < 2 && Taken(a.id, c.id)) return false;  // (after the cheaper test)
     if (mode == 0 && !(o * o > 1e-12 * Sq(b.x - a.x, b.y - a.y) * Sq(c.x - b.x, c.y - b.y)))
       return false;
     if (mode == 3) return true;
@@ -528,7 +530,7 @@ class CapTriangulator {
     saved_ = ring_;
     auto restore = [&] {
       tris.resize(mark);
-      made_.Reset(size_t(count) + 16);
+      MakeBridges(size_t(count));
       for (size_t k = 0; k < saved_.size(); ++k) {
         const int a = saved_[k], b = saved_[(k + 1) % saved_.size()];
         nodes_[a].next = b;
@@ -537,7 +539,7 @@ class CapTriangulator {
         nodes_[a].listed = false;
       }
     };
-    made_.Reset(size_t(count) + 16);
+    MakeBridges(size_t(count));
     if (Greedy(start, count, true, tris)) {
       // Where loops touch (a hole meeting its outer loop at a point, say), greedy clipping
       // can go wrong and leave a triangle turned over at the end: search for a better one.
@@ -573,6 +575,23 @@ class CapTriangulator {
     return false;
   }
 
+  void DropNonBlockers(std::vector<int>& list) {
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [this](int k) {
+                                Node& n = nodes_[k];
+                                if (n.alive && n.blocker) return false;
+                                n.listed = false;  // listed again should it turn reflex
+                                return true;
+                              }),
+               list.end());
+  }
+
+  // A bridge is an edge of the ring twice over (once each way): no ear may make it again.
+  void MakeBridges(size_t count) {
+    made_.Reset(count + bridges_.size() + 16);
+    for (const CapEdge& b : bridges_) Make(b.from, b.to);
+  }
+
   // Ear clipping; with `strict`, gives up (false) rather than repeat an edge or worse.
   bool Greedy(int start, int count, bool strict, std::vector<uint32_t>& tris) {
     blockers_.clear();
@@ -587,12 +606,22 @@ class CapTriangulator {
               [this](int p, int q) { return nodes_[p].x < nodes_[q].x; });
     sortedReady_ = true;
     int ear = start, mode = 0, steps = 0;
+    size_t clipped = 0;
     while (count > 3) {
+      // Clipped tips and points turned convex can block no ear: drop them from time to time
+      // (keeping the order), so that the ear tests scan only what may block.
+      if (clipped * 2 > blockers_.size() + lateBlockers_.size() + 16) {
+        DropNonBlockers(blockers_);
+        DropNonBlockers(lateBlockers_);
+        clipped = 0;
+      }
       if (IsEar(ear, mode)) {
+        ++clipped;
         const int a = nodes_[ear].prev, c = nodes_[ear].next;
         Emit(a, ear, c, tris);
-        if (count > 3 && nodes_[a].id != nodes_[c].id &&
-            taken_.Find(PairKey(nodes_[a].id, nodes_[c].id)))
+        // A diagonal the surface or this cap has already (a point of the ring twice over,
+        // as a bridge's ends are) is split afterwards, as in the search below.
+        if (count > 3 && nodes_[a].id != nodes_[c].id && Taken(nodes_[a].id, nodes_[c].id))
           repeats_.push_back({nodes_[a].id, nodes_[c].id});
         Make(nodes_[a].id, nodes_[c].id);
         nodes_[ear].alive = false;
@@ -714,7 +743,11 @@ class CapTriangulator {
   void SplitRepeats(size_t firstTri, std::vector<uint32_t>& tris) {
     for (const CapEdge& d : repeats_) {
       int one = -1, other = -1, oneAt = 0, otherAt = 0;
-      for (size_t t = firstTri; t < tris.size(); t += 3)
+      for (size_t t = firstTri; t < tris.size(); t += 3) {
+        // (A spike's triangle has the pair both ways round and is dropped later: splitting it
+        // would lose half the split.)
+        if (tris[t] == tris[t + 1] || tris[t + 1] == tris[t + 2] || tris[t] == tris[t + 2])
+          continue;
         for (int k = 0; k < 3; ++k) {
           const uint32_t p = tris[t + size_t(k)], q = tris[t + size_t((k + 1) % 3)];
           if (p == d.from && q == d.to) {
@@ -725,6 +758,7 @@ class CapTriangulator {
             otherAt = k;
           }
         }
+      }
       if (one < 0 || other < 0) continue;
       const uint32_t s = pointCount_ + static_cast<uint32_t>(steiner_.size());
       steiner_.push_back(d);
@@ -777,6 +811,7 @@ class CapTriangulator {
   std::vector<int> ring_;
   std::vector<int> cost_;
   std::vector<CapEdge> repeats_;
+  std::vector<CapEdge> bridges_;  // the region's bridge edges to its holes
   std::vector<CapEdge> steiner_;
   uint32_t pointCount_ = 0;
   std::vector<uint8_t> valid_;

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -63,12 +64,13 @@ struct Crossing {
   uint32_t pid;
 };
 
-// Where a piece's vertex attributes go.
+// Where a piece's vertex attributes go (null for lists it does not have), and the next one.
 struct Out {
   Vector3* positions;
   Vector3* normals;
   Vector2* uvs;
   Color* colors;
+  uint32_t next;
 };
 
 struct Scratch {
@@ -79,8 +81,11 @@ struct Scratch {
   std::vector<double> dist;         // welded pid -> distance to the plane (0 on it)
   std::vector<int8_t> sideOf;       // welded pid -> -1, 0, 1
   std::vector<uint8_t> triClass;
-  KeyTable edges;
-  EdgeSet edgeSet;
+  std::vector<uint32_t> whole[2];  // each side's input triangles that the plane leaves whole
+  // Closedness: each welded position's edges to higher ones, as (hi << 1 | direction).
+  std::vector<uint32_t> edgeCount, edgeSlots;
+  std::vector<uint64_t> edgeMark;
+  std::vector<uint64_t> edgeOverflow;  // (lo << 32 | hi << 1 | direction) past the slots
   KeyTable crossingIndex;
   KeyTable edgePoint;  // welded edge -> its crossing point's pid
   std::vector<Crossing> crossings;
@@ -99,7 +104,7 @@ struct Scratch {
   std::vector<int32_t> pieceOfRoot;
   std::vector<int32_t> local[3];
   std::vector<uint32_t> triRoot, triPiece;
-  std::vector<uint32_t*> cursor;
+  std::vector<uint32_t> triLocal;  // each triangle's corners numbered within its piece
   std::vector<Out> outs;
   std::vector<double> rootVolume;
   std::vector<uint32_t> roots;
@@ -112,6 +117,20 @@ inline Scratch& GetScratch() {
   return scratch;
 }
 
+// Room for n elements at the list's data, for writing through: it only ever grows, so warm
+// scratch space costs nothing.
+template <class T>
+T* Sized(std::vector<T>& list, size_t n) {
+  if (list.size() < n) list.resize(n);
+  return list.data();
+}
+
+// Every element 0 (an empty list may have no data at all).
+template <class T>
+void Zero(T* list, size_t n) {
+  if (n) std::memset(list, 0, n * sizeof(T));
+}
+
 inline bool Finite(const Vector3& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
@@ -120,7 +139,9 @@ inline bool Finite(const Vector3& p) {
 // largest coordinate's size.
 inline bool Weld(const std::vector<Vector3>& positions, Scratch& s, size_t extra, float& scale) {
   const size_t n = positions.size();
-  s.weld.Reset(n + extra);
+  // Sized for two vertices at each position (meshes with hard edges have more, smooth ones
+  // grow the table once): a small table is a cache-friendly one.
+  s.weld.Reset(n / 2 + extra);
   s.wid.resize(n);
   s.pidPos.clear();
   s.pidSource.clear();
@@ -148,51 +169,90 @@ inline bool IndicesValid(const SliceMesh& mesh) {
 }
 
 // Closed as IsClosed defines it, over welded ids: each undirected edge seen exactly once each
-// way. Feed every triangle to Add, then ask Closed.
+// way. Feed every triangle to Add, then ask Closed. Each edge goes to a few slots kept for its
+// lower end (the rare ends with more edges overflow into a list sorted at the end), and each
+// end's edges are checked against a table indexed by the upper end: no hashing, and the arrays
+// stay small.
 class ClosedCheck {
  public:
-  ClosedCheck(Scratch& s, size_t tris, uint32_t welded) : s_(s), small_(welded < EdgeSet::kMaxId) {
-    // A closed mesh has 3/2 edges per triangle: more than that cannot be closed.
-    if (small_)
-      s_.edgeSet.Reset(tris * 3 / 2 + 1);
-    else
-      s_.edges.Reset(tris * 3 / 2 + 1);
+  static constexpr uint32_t kSlots = 16;
+
+  ClosedCheck(Scratch& s, uint32_t welded) : s_(s), welded_(welded) {
+    count_ = Sized(s_.edgeCount, welded);
+    Zero(count_, welded);
+    slots_ = Sized(s_.edgeSlots, size_t(welded) * kSlots);
+    s_.edgeOverflow.clear();
   }
 
   void Add(uint32_t w0, uint32_t w1, uint32_t w2) {
-    if (!closed_) return;
-    const uint32_t w[3] = {w0, w1, w2};
-    for (int k = 0; k < 3 && closed_; ++k) {
-      const uint32_t u = w[k], v = w[(k + 1) % 3];
-      const uint32_t lo = std::min(u, v), hi = std::max(u, v), bit = u < v ? 1u : 2u;
-      if (small_) {
-        closed_ = s_.edgeSet.Add(lo, hi, bit);
-        continue;
-      }
-      bool inserted;
-      uint32_t& seen = s_.edges.FindOrInsert((uint64_t(lo) << 32) | hi, 0, inserted);
-      if (inserted) ++entries_;
-      if (seen & bit) closed_ = false;
-      seen |= bit;
-      if (seen == 3) ++complete_;
-    }
+    Edge(w0, w1);
+    Edge(w1, w2);
+    Edge(w2, w0);
   }
 
-  bool Closed() const {
-    return closed_ && (small_ ? s_.edgeSet.AllComplete() : entries_ == complete_);
+  bool Closed() {
+    std::vector<uint64_t>& overflow = s_.edgeOverflow;
+    std::sort(overflow.begin(), overflow.end());
+    const uint64_t* more = overflow.data();
+    const uint64_t* moreEnd = more + overflow.size();
+    // mark[hi]: (lo + 1) << 4 for the lower end that saw it last, a bit for each direction
+    // seen, and above those a bit for each direction seen twice: once each way reads 3.
+    uint64_t* mark = Sized(s_.edgeMark, welded_);
+    Zero(mark, welded_);
+    auto see = [mark](uint32_t key, uint64_t tag) {
+      const uint32_t hi = key >> 1;
+      const uint64_t bit = uint64_t(1) << (key & 1);
+      uint64_t m = mark[hi];
+      if ((m & ~uint64_t(15)) != tag) m = tag;
+      mark[hi] = m | ((m & bit) << 2) | bit;
+    };
+    auto once = [mark](uint32_t key) { return (mark[key >> 1] & 15) == 3; };
+    for (uint32_t lo = 0; lo < welded_; ++lo) {
+      const uint32_t n = count_[lo];
+      if (n == 0) continue;
+      const uint64_t tag = uint64_t(lo + 1) << 4;
+      const uint32_t* slot = slots_ + size_t(lo) * kSlots;
+      const uint32_t inSlots = n < kSlots ? n : kSlots;
+      for (uint32_t j = 0; j < inSlots; ++j) see(slot[j], tag);
+      const uint64_t* extra = more;
+      while (more != moreEnd && (*more >> 32) == lo) see(uint32_t(*more++), tag);
+      bool ok = true;
+      for (uint32_t j = 0; j < inSlots; ++j) ok &= once(slot[j]);
+      for (; extra != more; ++extra) ok &= once(uint32_t(*extra));
+      if (!ok) return false;
+    }
+    return true;
   }
 
  private:
+  void Edge(uint32_t u, uint32_t v) {
+    const uint32_t lo = u < v ? u : v, hi = u < v ? v : u;
+    const uint32_t key = (hi << 1) | (u < v ? 0u : 1u);
+    const uint32_t c = count_[lo]++;
+    if (c < kSlots)
+      slots_[size_t(lo) * kSlots + c] = key;
+    else
+      Overflow(lo, key);
+  }
+
+#if defined(__GNUC__)
+  __attribute__((noinline))
+#endif
+  void
+  Overflow(uint32_t lo, uint32_t key) {
+    s_.edgeOverflow.push_back((uint64_t(lo) << 32) | key);
+  }
+
   Scratch& s_;
-  bool small_;
-  bool closed_ = true;
-  size_t entries_ = 0, complete_ = 0;
+  uint32_t welded_;
+  uint32_t* count_;
+  uint32_t* slots_;
 };
 
 inline bool ClosedWelded(const std::vector<uint32_t>& indices, const std::vector<uint32_t>& wid,
                          uint32_t welded, Scratch& s) {
   const size_t tris = indices.size() / 3;
-  ClosedCheck check(s, tris, welded);
+  ClosedCheck check(s, welded);
   for (size_t t = 0; t < tris; ++t) {
     const uint32_t w0 = wid[indices[3 * t]], w1 = wid[indices[3 * t + 1]],
                    w2 = wid[indices[3 * t + 2]];
@@ -225,7 +285,8 @@ class Cutter {
  public:
   Cutter(const SliceMesh& mesh, Scratch& s) : mesh_(mesh), s_(s) {}
 
-  SliceResult Run(const Plane& plane);
+  // Fills `result`, reusing the storage of the pieces it holds.
+  void Run(const Plane& plane, SliceResult& result);
 
  private:
   Corner Original(uint32_t i) const { return {Ov(kOriginal, i), s_.wid[i]}; }
@@ -236,6 +297,8 @@ class Cutter {
   void Emit(int side, Corner a, Corner b, Corner c);
   void Split(uint32_t t);
   void BuildCaps();
+  void Fill(const Plane& plane, SliceResult& result);
+  SliceMesh& NextPiece(SliceResult& result, bool front);
   void Output(int side, SliceResult& result);
   bool JoinHollows(int side);
   void MakeVertex(const Out& out, uint32_t at, uint32_t ov, int side) const;
@@ -248,6 +311,7 @@ class Cutter {
   const SliceMesh& mesh_;
   Scratch& s_;
   uint32_t welded_ = 0;
+  size_t pieces_ = 0;  // written to the result so far
   bool capping_ = false;
   bool hasNormals_ = false, hasUvs_ = false, hasColors_ = false;
   double nx_ = 0, ny_ = 0, nz_ = 0, nd_ = 0;
@@ -256,12 +320,11 @@ class Cutter {
 
 template <class F>
 void Cutter::ForEachTriangle(int side, F&& f) const {
-  const size_t triCount = s_.triClass.size();
-  for (size_t t = 0; t < triCount; ++t) {
-    if ((s_.triClass[t] & kClassMask) != side) continue;
-    const uint32_t* idx = &mesh_.indices[3 * t];
-    const uint32_t ov[3] = {idx[0], idx[1], idx[2]};
-    const uint32_t pid[3] = {s_.wid[idx[0]], s_.wid[idx[1]], s_.wid[idx[2]]};
+  const uint32_t* indices = mesh_.indices.data();
+  const uint32_t* wid = s_.wid.data();
+  for (const uint32_t t : s_.whole[side]) {
+    const uint32_t* ov = indices + 3 * size_t(t);
+    const uint32_t pid[3] = {wid[ov[0]], wid[ov[1]], wid[ov[2]]};
     f(ov, pid);
   }
   for (const SideTri& t : s_.tris[side]) f(t.ov, t.pid);
@@ -545,16 +608,34 @@ inline bool Cutter::JoinHollows(int side) {
   return joined;
 }
 
+// Unions always hang the larger root under the smaller one, so every parent is at most its
+// child: one pass in order leaves each position pointing straight at its root.
+inline void Flatten(uint32_t* p, size_t n) {
+  for (size_t x = 0; x < n; ++x) p[x] = p[p[x]];
+}
+
+// Every element -1 (all bits set).
+inline void Unset(int32_t* list, size_t n) {
+  if (n) std::memset(list, 0xff, n * sizeof(int32_t));
+}
+
 inline void Cutter::Output(int side, SliceResult& result) {
+  const size_t triangles = s_.whole[side].size() + s_.tris[side].size();
+  if (triangles == 0) return;
   const size_t positions = s_.pidPos.size();
-  s_.parent.resize(positions);
-  std::iota(s_.parent.begin(), s_.parent.end(), 0u);
-  bool any = false;
-  std::vector<uint32_t>& parent = s_.parent;
+  uint32_t* parent = Sized(s_.parent, positions);
+  std::iota(parent, parent + positions, 0u);
+  auto find = [parent](uint32_t x) {
+    while (parent[x] != x) x = parent[x] = parent[parent[x]];
+    return x;
+  };
   ForEachTriangle(side, [&](const uint32_t*, const uint32_t* pid) {
-    uint32_t r = Find(parent, pid[0]);
+    // Most triangles share a set with their neighbours already.
+    const uint32_t q = parent[pid[0]];
+    if (parent[pid[1]] == q && parent[pid[2]] == q) return;
+    uint32_t r = find(pid[0]);
     for (int c = 1; c < 3; ++c) {
-      const uint32_t o = Find(parent, pid[c]);
+      const uint32_t o = find(pid[c]);
       if (o < r) {
         parent[r] = o;
         r = o;
@@ -562,72 +643,84 @@ inline void Cutter::Output(int side, SliceResult& result) {
         parent[o] = r;
       }
     }
-    any = true;
   });
-  if (!any) return;
+  Flatten(parent, positions);
 
-  s_.pieceOfRoot.assign(positions, -1);
-  s_.local[kOriginal].assign(mesh_.positions.size(), -1);
-  s_.local[kCrossing].assign(s_.crossings.size(), -1);
-  s_.local[kCap].assign(positions, -1);
-  int32_t* const local[3] = {s_.local[kOriginal].data(), s_.local[kCrossing].data(),
-                             s_.local[kCap].data()};
-  // Pieces in order of their first triangle; each vertex numbered within its piece.
+  int32_t* pieceOfRoot = Sized(s_.pieceOfRoot, positions);
+  Unset(pieceOfRoot, positions);
+  const size_t localSize[3] = {mesh_.positions.size(), s_.crossings.size(), positions};
+  int32_t* local[3];
+  for (int k = 0; k < 3; ++k) {
+    local[k] = Sized(s_.local[k], localSize[k]);
+    Unset(local[k], localSize[k]);
+  }
+  uint32_t* const triPiece = Sized(s_.triPiece, triangles);
+  uint32_t* const triLocal = Sized(s_.triLocal, 3 * triangles);
+  std::pair<uint32_t, uint32_t>* const firstUse = Sized(s_.firstUse, 3 * triangles);
+  size_t used = 0;
+  // Pieces in order of their first triangle; each vertex numbered within its piece in order of
+  // first use, so that each piece's vertices and triangles are written front to back.
   auto assign = [&] {
-    s_.triPiece.clear();
     s_.pieceVerts.clear();
     s_.pieceTris.clear();
-    s_.firstUse.clear();
+    used = 0;
+    uint32_t* piece = triPiece;
+    uint32_t* corner = triLocal;
     ForEachTriangle(side, [&](const uint32_t* ov, const uint32_t* pid) {
-      int32_t& k = s_.pieceOfRoot[Find(s_.parent, pid[0])];
+      int32_t& k = pieceOfRoot[parent[pid[0]]];
       if (k < 0) {
         k = static_cast<int32_t>(s_.pieceVerts.size());
         s_.pieceVerts.push_back(0);
         s_.pieceTris.push_back(0);
       }
-      const uint32_t piece = static_cast<uint32_t>(k);
-      s_.triPiece.push_back(piece);
-      ++s_.pieceTris[piece];
+      const uint32_t p = static_cast<uint32_t>(k);
+      *piece++ = p;
+      ++s_.pieceTris[p];
       for (int c = 0; c < 3; ++c) {
         int32_t& at = local[KindOf(ov[c])][ov[c] & kIndexMask];
         if (at < 0) {
-          at = static_cast<int32_t>(s_.pieceVerts[piece]++);
-          s_.firstUse.push_back({piece, ov[c]});
+          at = static_cast<int32_t>(s_.pieceVerts[p]++);
+          firstUse[used++] = {p, ov[c]};
         }
+        *corner++ = static_cast<uint32_t>(at);
       }
     });
   };
   assign();
   if (capping_ && s_.pieceVerts.size() > 1 && JoinHollows(side)) {
-    std::fill(s_.pieceOfRoot.begin(), s_.pieceOfRoot.end(), -1);
-    for (const auto& [piece, ov] : s_.firstUse) local[KindOf(ov)][ov & kIndexMask] = -1;
+    Flatten(parent, positions);
+    Unset(pieceOfRoot, positions);
+    for (size_t i = 0; i < used; ++i) {
+      const uint32_t ov = firstUse[i].second;
+      local[KindOf(ov)][ov & kIndexMask] = -1;
+    }
     assign();
   }
 
   const size_t count = s_.pieceVerts.size();
-  s_.cursor.resize(count);
-  s_.outs.resize(count);
+  const size_t first = pieces_;
+  Out* outs = Sized(s_.outs, count);
   for (size_t k = 0; k < count; ++k) {
-    SliceMesh& piece = result.pieces.emplace_back();
-    result.front.push_back(side == kFront);
+    SliceMesh& piece = NextPiece(result, side == kFront);
     const size_t nv = s_.pieceVerts[k];
     piece.positions.resize(nv);
     if (hasNormals_) piece.normals.resize(nv);
     if (hasUvs_) piece.uvs.resize(nv);
     if (hasColors_) piece.colors.resize(nv);
-    piece.indices.resize(size_t(s_.pieceTris[k]) * 3);
-    s_.cursor[k] = piece.indices.data();
-    s_.outs[k] = {piece.positions.data(), piece.normals.data(), piece.uvs.data(),
-                  piece.colors.data()};
+    outs[k] = {piece.positions.data(), piece.normals.data(), piece.uvs.data(), piece.colors.data(),
+               0};
   }
-  // Input vertices are most of them: copied straight; the rest are made.
+  SliceMesh* pieces = result.pieces.data() + first;
+  // Input vertices are most of them: copied straight; the rest are made. Each piece's come in
+  // the order they were numbered.
   const Vector3* inPos = mesh_.positions.data();
   const Vector3* inNormals = mesh_.normals.data();
   const Vector2* inUvs = mesh_.uvs.data();
   const Color* inColors = mesh_.colors.data();
-  for (const auto& [piece, ov] : s_.firstUse) {
-    const uint32_t at = static_cast<uint32_t>(local[KindOf(ov)][ov & kIndexMask]);
-    const Out& o = s_.outs[piece];
+  for (size_t i = 0; i < used; ++i) {
+    const auto [piece, ov] = firstUse[i];
+    Out& o = outs[piece];
+    const uint32_t at = o.next++;
     if (KindOf(ov) != kOriginal) {
       MakeVertex(o, at, ov, side);
       continue;
@@ -637,19 +730,18 @@ inline void Cutter::Output(int side, SliceResult& result) {
     if (hasUvs_) o.uvs[at] = inUvs[ov];
     if (hasColors_) o.colors[at] = inColors[ov];
   }
-  const uint32_t* triPiece = s_.triPiece.data();
-  uint32_t** cursor = s_.cursor.data();
-  ForEachTriangle(side, [&](const uint32_t* ov, const uint32_t*) {
-    uint32_t*& out = cursor[*triPiece++];
-    out[0] = static_cast<uint32_t>(local[KindOf(ov[0])][ov[0] & kIndexMask]);
-    out[1] = static_cast<uint32_t>(local[KindOf(ov[1])][ov[1] & kIndexMask]);
-    out[2] = static_cast<uint32_t>(local[KindOf(ov[2])][ov[2] & kIndexMask]);
-    out += 3;
-  });
+  if (count == 1) {
+    pieces[0].indices.assign(triLocal, triLocal + 3 * triangles);
+    return;
+  }
+  for (size_t k = 0; k < count; ++k) pieces[k].indices.reserve(size_t(s_.pieceTris[k]) * 3);
+  for (size_t t = 0; t < triangles; ++t) {
+    std::vector<uint32_t>& out = pieces[triPiece[t]].indices;
+    out.insert(out.end(), triLocal + 3 * t, triLocal + 3 * t + 3);
+  }
 }
 
-inline SliceResult Cutter::Run(const Plane& plane) {
-  SliceResult result;
+inline void Cutter::Fill(const Plane& plane, SliceResult& result) {
   const size_t n = mesh_.positions.size();
   const size_t triCount = mesh_.indices.size() / 3;
   const double len =
@@ -661,17 +753,17 @@ inline SliceResult Cutter::Run(const Plane& plane) {
     Log::Warning(
         "MeshSlicer : the plane or the mesh holds a number that is not finite; nothing was "
         "cut");
-    return result;
+    return;
   }
   if (!(len > 1e-20)) {
     Log::Warning("MeshSlicer : the cutting plane has no normal; nothing was cut");
-    return result;
+    return;
   }
   if (n >= kIndexMask || !IndicesValid(mesh_)) {
     Log::Warning("MeshSlicer : a triangle indexes past the mesh's vertices; nothing was cut");
-    return result;
+    return;
   }
-  if (triCount == 0) return result;
+  if (triCount == 0) return;
   hasNormals_ = mesh_.normals.size() == n;
   hasUvs_ = mesh_.uvs.size() == n;
   hasColors_ = mesh_.colors.size() == n;
@@ -698,7 +790,7 @@ inline SliceResult Cutter::Run(const Plane& plane) {
 
   s_.triClass.resize(triCount);
   bool inPlane = false;
-  ClosedCheck closedness(s_, triCount, welded_);
+  ClosedCheck closedness(s_, welded_);
   for (size_t t = 0; t < triCount; ++t) {
     const uint32_t* idx = &mesh_.indices[3 * t];
     const uint32_t w0 = s_.wid[idx[0]], w1 = s_.wid[idx[1]], w2 = s_.wid[idx[2]];
@@ -747,10 +839,9 @@ inline SliceResult Cutter::Run(const Plane& plane) {
   const bool closed = closedness.Closed();
   if (counts[kCrossingTri] == 0 && (counts[kWholeBack] == 0 || counts[kWholeFront] == 0)) {
     // Nothing crosses: the mesh whole, as it came.
-    result.pieces.push_back(mesh_);
-    result.front.push_back(counts[kWholeFront] > 0 || (counts[kWholeBack] == 0 && anyFront));
+    NextPiece(result, counts[kWholeFront] > 0 || (counts[kWholeBack] == 0 && anyFront)) = mesh_;
     result.capped = closed;
-    return result;
+    return;
   }
   capping_ = closed;
   result.capped = closed;
@@ -773,28 +864,66 @@ inline SliceResult Cutter::Run(const Plane& plane) {
     s_.tris[side].clear();
     s_.planeEdges[side].clear();
   }
+  s_.whole[kBack].resize(counts[kWholeBack]);
+  s_.whole[kFront].resize(counts[kWholeFront]);
+  uint32_t* whole[2] = {s_.whole[kBack].data(), s_.whole[kFront].data()};
   for (size_t t = 0; t < triCount; ++t) {
     const uint8_t cls = s_.triClass[t];
     if (cls == kCrossingTri) {
       Split(static_cast<uint32_t>(t));
-    } else if ((cls & kTouching) && capping_) {
+      continue;
+    }
+    if (cls == kDropped) continue;
+    *whole[cls & kClassMask]++ = static_cast<uint32_t>(t);
+    if ((cls & kTouching) && capping_) {
       const uint32_t* idx = &mesh_.indices[3 * t];
       const uint32_t pid[3] = {s_.wid[idx[0]], s_.wid[idx[1]], s_.wid[idx[2]]};
       RecordPlaneEdges(cls & kClassMask, pid);
     }
   }
-  for (uint8_t& cls : s_.triClass) cls &= kClassMask;
   if (capping_) BuildCaps();
   Output(kBack, result);
   Output(kFront, result);
-  return result;
+}
+
+inline void Cutter::Run(const Plane& plane, SliceResult& result) {
+  pieces_ = 0;
+  result.capped = true;
+  Fill(plane, result);
+  result.pieces.resize(pieces_);
+  result.front.resize(pieces_);
+}
+
+inline SliceMesh& Cutter::NextPiece(SliceResult& result, bool front) {
+  if (pieces_ < result.front.size())
+    result.front[pieces_] = front;
+  else
+    result.front.push_back(front);
+  if (pieces_ == result.pieces.size()) {
+    ++pieces_;
+    return result.pieces.emplace_back();
+  }
+  SliceMesh& piece = result.pieces[pieces_++];
+  piece.positions.clear();
+  piece.normals.clear();
+  piece.uvs.clear();
+  piece.colors.clear();
+  piece.indices.clear();
+  return piece;
 }
 
 }  // namespace slice
 
-inline SliceResult CutMesh(const SliceMesh& mesh, const Plane& plane) {
+// `out` must not hold `mesh`; its pieces' storage is reused.
+inline void CutMesh(const SliceMesh& mesh, const Plane& plane, SliceResult& out) {
   slice::Cutter cutter(mesh, slice::GetScratch());
-  return cutter.Run(plane);
+  cutter.Run(plane, out);
+}
+
+inline SliceResult CutMesh(const SliceMesh& mesh, const Plane& plane) {
+  SliceResult out;
+  CutMesh(mesh, plane, out);
+  return out;
 }
 
 inline double MeshVolume(const SliceMesh& mesh) {

@@ -161,10 +161,11 @@ class PositionTable {
  public:
   void Reset(size_t expected) {
     size_t cap = 16;
-    while (cap < expected * 2) cap <<= 1;
-    // Clearing is a fill of 8-byte slots: cheaper than the probes' extra reads a generation
-    // counter would cost at the sizes a cut uses.
-    slots_.assign(cap, Slot{});
+    while (cap * 3 < expected * 4) cap <<= 1;
+    // Clearing is a memset: cheaper than the probes' extra reads a generation counter would
+    // cost at the sizes a cut uses.
+    if (slots_.size() < cap) slots_.resize(cap);
+    std::memset(static_cast<void*>(slots_.data()), 0, cap * sizeof(Slot));
     mask_ = cap - 1;
     size_ = 0;
   }
@@ -182,7 +183,9 @@ class PositionTable {
       }
       i = (i + 1) & mask_;
     }
-    if (++size_ * 2 > mask_ + 1) {
+    // At most three quarters full: the table stays small (it is cleared for every cut) and
+    // probes stay short.
+    if (++size_ * 4 > (mask_ + 1) * 3) {
       Grow();
       i = h & mask_;
       while (slots_[i].id1 != 0) i = (i + 1) & mask_;
@@ -212,12 +215,16 @@ class PositionTable {
     return uint32_t(k >> 32);
   }
 
+  // (Slots past mask_ are left from a larger table and mean nothing.)
   void Grow() {
-    std::vector<Slot> live;
-    for (const Slot& s : slots_)
-      if (s.id1 != 0) live.push_back(s);
-    slots_.assign(slots_.size() * 2, Slot{});
-    mask_ = slots_.size() - 1;
+    std::vector<Slot>& live = live_;
+    live.clear();
+    for (size_t i = 0; i <= mask_; ++i)
+      if (slots_[i].id1 != 0) live.push_back(slots_[i]);
+    const size_t cap = (mask_ + 1) * 2;
+    if (slots_.size() < cap) slots_.resize(cap);
+    std::memset(static_cast<void*>(slots_.data()), 0, cap * sizeof(Slot));
+    mask_ = cap - 1;
     for (const Slot& s : live) {
       size_t i = s.hash & mask_;
       while (slots_[i].id1 != 0) i = (i + 1) & mask_;
@@ -226,6 +233,7 @@ class PositionTable {
   }
 
   std::vector<Slot> slots_;
+  std::vector<Slot> live_;  // Grow's, kept for the next time
   size_t mask_ = 0;
   size_t size_ = 0;
 };

@@ -166,6 +166,53 @@ TEST_F(PhysicsWorldTest, DestroyingAnObjectRemovesItAndDeliversExitsWhileItStill
   Frames(2);
 }
 
+// Takes another object out of the world from inside its own exit hook.
+class DeactivateOnExit : public ContactRecorder {
+  SC_OBJECT(DeactivateOnExit, ContactRecorder)
+  void OnTriggerExit(Collider& other) override {
+    ContactRecorder::OnTriggerExit(other);
+    if (GameObject* go = target.get()) go->SetActive(false);
+  }
+
+ public:
+  Ref<GameObject> target;
+};
+
+TEST_F(PhysicsWorldTest, ExitHooksThatEndMoreContactsDeliverEveryExitOnce) {
+  // Two zones over the same three balls; the first ball's exit from either zone takes the
+  // second zone out, so its exits run inside the first zone's.
+  GameObject* first = TriggerScene::Box("First", Vector3::zero(), Vector3(4, 4, 4));
+  GameObject* second = TriggerScene::Box("Second", Vector3::zero(), Vector3(4, 4, 4));
+  for (GameObject* zone : {first, second}) zone->GetComponent<BoxCollider>()->isTrigger(true);
+  auto* firstLog = first->AddComponent<ContactRecorder>();
+  auto* secondLog = second->AddComponent<ContactRecorder>();
+  std::vector<ContactRecorder*> balls;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* ball = TriggerScene::Sphere("Ball", Vector3(float(i) - 1, 0, 0), 0.3f, true);
+    ball->GetComponent<Rigidbody>()->useGravity(false);
+    if (i == 0) {
+      auto* hook = ball->AddComponent<DeactivateOnExit>();
+      hook->target = second;
+      balls.push_back(hook);
+    } else {
+      balls.push_back(ball->AddComponent<ContactRecorder>());
+    }
+  }
+  Frames(3);
+  ASSERT_EQ(firstLog->triggerEnters, 3);
+  ASSERT_EQ(secondLog->triggerEnters, 3);
+
+  first->SetActive(false);
+  EXPECT_EQ(firstLog->triggerExits, 3);
+  EXPECT_EQ(secondLog->triggerExits, 3);
+  for (ContactRecorder* ball : balls) EXPECT_EQ(ball->triggerExits, 2);
+  EXPECT_EQ(PhysicsWorld::Get().contactPairCount(), 0u);
+  Frames(3);
+  EXPECT_EQ(firstLog->triggerExits, 3);
+  EXPECT_EQ(secondLog->triggerExits, 3);
+  for (ContactRecorder* ball : balls) EXPECT_EQ(ball->triggerExits, 2);
+}
+
 TEST_F(PhysicsWorldTest, DeactivatingRemovesFromTheWorldAtOnce) {
   GameObject* wall = Box("Wall", Vector3(0, 0, 5));
   Frames(1);

@@ -645,4 +645,28 @@ inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const Slice
   return "";
 }
 
+// A random case cut, then one of its pieces cut again by a plane through that piece's centre
+// of mass, as destruction slices its pieces: the first thing wrong with either cut, naming the
+// case, or "". A first plane along an edge can leave a crease touching the cap (the pieces
+// are closed but pinched there); where the second plane crosses that point the cut's loops
+// touch, and the cap may hold a triangle turned over. Closedness, volumes and the rest still
+// hold.
+inline std::string CheckCutTwice(Source& src) {
+  const Case c = RandomCase(src);
+  const SliceResult r = detail::CutMesh(c.mesh, c.plane);
+  if (std::string problem = CheckCut(c.mesh, c.plane, r, c.outward); !problem.empty())
+    return c.what + ": " + problem;
+  if (r.pieces.empty()) return "";
+  const SliceMesh& piece = r.pieces[static_cast<size_t>(src.Int(0, int(r.pieces.size()) - 1))];
+  const Vector3 centre = detail::MeshCenterOfMass(piece);
+  const Plane again(RandomDirection(src), centre);
+  const SliceResult r2 = detail::CutMesh(piece, again);
+  // A mesh that is not closed is cut without caps, and the wall of a hollow may then come out
+  // as a piece of its own, facing inward.
+  const bool outward = c.outward && detail::MeshIsClosed(c.mesh);
+  if (std::string problem = CheckCut(piece, again, r2, outward, false); !problem.empty())
+    return c.what + "; a piece cut again: " + problem;
+  return "";
+}
+
 }  // namespace sc::slicetest
