@@ -134,7 +134,7 @@ GameObject* BuildMultiTornado() {
 GameObject* BuildJunior() {
   ThirdPersonController* walker = PackagePrefabs::CreateWalker("Junior", Vector3::zero());
   GameObject* go = walker->gameObject();
-  AddModel(go, "Models/robot", 0.8f, Color(0.9f, 0.45f, 0.3f));
+  AddModel(go, "Models/junior", 1.f, Color(1.f, 1.f, 1.f));
   auto* agent = go->AddComponent<NavMeshAgent>();
   agent->speed = 4.f;
   agent->stoppingDistance = 9.f;

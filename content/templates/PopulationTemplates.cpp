@@ -73,11 +73,11 @@ constexpr KindLook kLooks[] = {
     {Kind::Pedestrian, "Models/pedestrian"},
     {Kind::Dino, "Models/dino"},
     {Kind::Flyer, "Models/flyer"},
-    {Kind::EnemyRobot, "Models/robot"},
-    {Kind::EnemyCar, "Models/car"},
-    {Kind::EnemyTruck, "Models/truck"},
-    {Kind::EnemyDino, "Models/dino"},
-    {Kind::EnemyFly, "Models/flyer"},
+    {Kind::EnemyRobot, "Models/enemy_robot"},
+    {Kind::EnemyCar, "Models/enemy_car"},
+    {Kind::EnemyTruck, "Models/enemy_truck"},
+    {Kind::EnemyDino, "Models/enemy_dino"},
+    {Kind::EnemyFly, "Models/enemy_flyer"},
 };
 
 const char* ModelOf(Kind kind) {
