@@ -21,7 +21,9 @@ constexpr float kDesertSeconds = 2.5f;
 
 void BuildSplashScreen(Transform* canvas) {
   Transform* t = Backdrop(canvas, "Splash")->transform();
-  MakeLabel(t, "Logo", "SHIFTCITY", kCentre, Vector2{0, 20}, Vector2{700, 110}, 84);
+  // Above the middle: the loading screen's message and bar sit across the middle while the
+  // splash shows through its fade.
+  MakeLabel(t, "Logo", "SHIFTCITY", kCentre, Vector2{0, 150}, Vector2{700, 110}, 84);
 }
 
 void BuildDesertScreen(Transform* canvas) {
