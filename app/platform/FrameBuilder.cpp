@@ -288,6 +288,7 @@ void FrameBuilder::AddStaticBatches(RenderFrame& frame, const FrustumPlanes& pla
   static const Matrix4x4 kIdentity = Matrix4x4::identity();
   for (const auto& cellPtr : StaticBatching::cells()) {
     const StaticCell& cell = *cellPtr;
+    if (!cell.ready) continue;  // its members were drawn on their own
     frame.renderersSeen += static_cast<uint32_t>(cell.members.size());
     bool anyVisible = false;
     if (mask & (1u << (cell.layer & 31))) {

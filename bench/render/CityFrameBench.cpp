@@ -7,8 +7,9 @@
 // the still city), and ratio: build_ms against building the frame of the same city already
 // batched by hand (one merged mesh per material, the least CPU work a frame can take for this
 // picture). unbatched_* are the same frame with static batching off; cells_merged and
-// warmup_ms what merging cost in the first frames. objects, visible and casters say how much
-// of the city the frame looked at.
+// warmup_ms what merging cost in the first frames, cell_rebuild_ms
+// what one building struck out of the city costs (its cell merged again). objects, visible and
+// casters say how much of the city the frame looked at.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -198,6 +199,15 @@ void BM_CityFrame(benchmark::State& state) {
     ++frames;
   }
   const double build = city.buildSeconds / static_cast<double>(frames);
+  // What a building struck out of the city costs: its cell merged again without it.
+  double cellRebuild = 0;
+  if (!StaticBatching::cells().empty() && !StaticBatching::cells()[0]->members.empty()) {
+    Renderer* struck = StaticBatching::cells()[0]->members[0];
+    struck->enabled(false);
+    const auto t0 = std::chrono::steady_clock::now();
+    StaticBatching::Update();  // the cell is the only one waiting: merged at once
+    cellRebuild = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
   state.counters["objects"] = objects;
   state.counters["draw_calls"] = city.drawCalls;
   state.counters["triangles"] = static_cast<double>(city.triangles);
@@ -210,6 +220,7 @@ void BM_CityFrame(benchmark::State& state) {
   state.counters["unbatched_build_ms"] = unbatched.buildSeconds * 1000;
   state.counters["cells_merged"] = static_cast<double>(cellsMerged);
   state.counters["warmup_ms"] = warmSeconds * 1000;
+  state.counters["cell_rebuild_ms"] = cellRebuild * 1000;
   state.counters["visible"] = static_cast<double>(frame.instances.size());
   state.counters["casters"] = frame.shadows.casters;
   state.counters["view_batches"] = static_cast<double>(frame.batches.size());

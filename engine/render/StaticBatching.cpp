@@ -46,9 +46,7 @@ struct CellKeyHash {
 struct State {
   bool enabled = true;
   float cellSize = 96.f;
-  // Cells that may take new members in one Update: merging a cell costs milliseconds, so a
-  // whole city settling at once is spread over frames instead of stalling one.
-  int joinCellsPerFrame = 3;
+  int mergesPerFrame = 1;
   int settleFrames = 8;
   int maxMemberVertices = 20000;
   uint64_t rebuilds = 0;
@@ -57,7 +55,6 @@ struct State {
   std::vector<char> dirty;
   std::unordered_map<CellKey, size_t, CellKeyHash> index;
   bool anyDirty = false;
-  std::vector<CellKey> opened;  // scratch of Update
 };
 
 State& S() {
@@ -104,19 +101,15 @@ bool Mergeable(const MeshRenderer& r, const Mesh& mesh) {
 
 void MarkDirty(size_t cell) {
   S().dirty[cell] = 1;
+  S().cells[cell]->ready = false;
   S().anyDirty = true;
 }
 
-// False (nothing done) when this Update has already opened its share of cells to newcomers.
-bool Join(Renderer& r, const Bounds& b, std::vector<CellKey>& opened) {
+void Join(Renderer& r, const Bounds& b) {
   State& s = S();
   const CellKey key{static_cast<int32_t>(std::floor(b.center.x / s.cellSize)),
                     static_cast<int32_t>(std::floor(b.center.z / s.cellSize)),
                     r.gameObject()->layer()};
-  if (std::find(opened.begin(), opened.end(), key) == opened.end()) {
-    if (static_cast<int>(opened.size()) >= s.joinCellsPerFrame) return false;
-    opened.push_back(key);
-  }
   auto [it, added] = s.index.try_emplace(key, s.cells.size());
   if (added) {
     s.cells.push_back(std::make_unique<StaticCell>());
@@ -129,7 +122,6 @@ bool Join(Renderer& r, const Bounds& b, std::vector<CellKey>& opened) {
   A::Slot(r) = static_cast<int>(cell.members.size());
   cell.members.push_back(&r);
   MarkDirty(it->second);
-  return true;
 }
 
 void Leave(Renderer& r) {
@@ -318,13 +310,15 @@ void StaticBatching::cellSize(float value) {
 }
 int StaticBatching::settleFrames() { return S().settleFrames; }
 void StaticBatching::settleFrames(int value) { S().settleFrames = std::max(value, 1); }
-int StaticBatching::joinCellsPerFrame() { return S().joinCellsPerFrame; }
-void StaticBatching::joinCellsPerFrame(int value) { S().joinCellsPerFrame = std::max(value, 1); }
+int StaticBatching::mergesPerFrame() { return S().mergesPerFrame; }
+void StaticBatching::mergesPerFrame(int value) { S().mergesPerFrame = std::max(value, 1); }
 int StaticBatching::maxMemberVertices() { return S().maxMemberVertices; }
 void StaticBatching::maxMemberVertices(int value) { S().maxMemberVertices = std::max(value, 0); }
 uint64_t StaticBatching::rebuilds() { return S().rebuilds; }
 const std::vector<std::unique_ptr<StaticCell>>& StaticBatching::cells() { return S().cells; }
-bool StaticBatching::IsBatched(const Renderer& r) { return r.batchCell_ >= 0; }
+bool StaticBatching::IsBatched(const Renderer& r) {
+  return r.batchCell_ >= 0 && S().cells[static_cast<size_t>(r.batchCell_)]->ready;
+}
 
 void StaticBatching::Forget(Renderer& r) {
   if (A::Cell(r) >= 0) Leave(r);
@@ -334,8 +328,6 @@ void StaticBatching::Forget(Renderer& r) {
 
 void StaticBatching::Update() {
   State& s = S();
-  std::vector<CellKey>& opened = s.opened;
-  opened.clear();
   for (Renderer* r : RenderRegistry::renderers()) {
     if (A::Moved(*r)) continue;
     auto* mr = dynamic_cast<MeshRenderer*>(r);
@@ -364,18 +356,27 @@ void StaticBatching::Update() {
       A::Still(*r) = -1;  // until it changes
       continue;
     }
-    if (!Join(*r, r->bounds(), opened)) --A::Still(*r);  // tries again next frame
+    Join(*r, r->bounds());
   }
   if (!s.anyDirty) return;
-  s.anyDirty = false;
+  // Empty cells go at once; the rest are merged a few per frame (a cell costs milliseconds),
+  // their members drawn on their own meanwhile.
+  int merges = s.mergesPerFrame;
+  bool left = false;
   for (size_t c = s.cells.size(); c-- > 0;) {
     if (!s.dirty[c]) continue;
-    s.dirty[c] = 0;
-    if (s.cells[c]->members.empty())
+    if (s.cells[c]->members.empty()) {
       RemoveCell(c);
-    else
+    } else if (merges > 0) {
+      --merges;
+      s.dirty[c] = 0;
       Rebuild(*s.cells[c]);
+      s.cells[c]->ready = true;
+    } else {
+      left = true;
+    }
   }
+  s.anyDirty = left;
 }
 
 }  // namespace sc

@@ -8,8 +8,9 @@
 // true to the scene: a member that moves, gets another mesh or a changed one (slicing edits
 // meshes in place), other materials, a transparent material, another layer or other shadow
 // flags leaves its batch and is drawn on its own from then on; one disabled or destroyed simply
-// leaves. Either way its cell is merged again, without it, in the same Update. Cell contents
-// never wait for a frame: what Update returns is what the scene holds.
+// leaves. Either way its cell is merged again without it; until then (a few cells are merged
+// per frame, see mergesPerFrame) the cell is not ready and its members are drawn on their own,
+// so what is drawn always matches the scene.
 //
 // Box-projected textures (a material's textureWorldSize, or a mesh without UVs) are baked into
 // the merged mesh's UVs as the mesh shader would project them, so a batch is drawn with UVs.
@@ -39,6 +40,9 @@ struct StaticCell {
   Bounds shadowBounds;
   // The renderers merged here (for their isVisible flags); valid until the next Update.
   std::vector<Renderer*> members;
+  // False while the cell waits to be merged again: its batches are stale then, and its
+  // members are drawn on their own (IsBatched says false).
+  bool ready = false;
 };
 
 class StaticBatching {
@@ -52,16 +56,17 @@ class StaticBatching {
   // Frames a renderer must keep still before it joins (at least 1).
   static int settleFrames();
   static void settleFrames(int value);
-  // Cells that may take new members in one Update (at least 1): merging costs milliseconds
-  // per cell, so a whole city settling at once is spread over frames. Leaving is never held.
-  static int joinCellsPerFrame();
-  static void joinCellsPerFrame(int value);
+  // Cells merged in one Update at most (at least 1): merging costs milliseconds per cell, so
+  // a whole city settling at once, or many buildings struck at once, is spread over frames.
+  static int mergesPerFrame();
+  static void mergesPerFrame(int value);
   // Meshes with more vertices than this are drawn on their own (merging them saves nothing).
   static int maxMemberVertices();
   static void maxMemberVertices(int value);
 
   static void Update();
   static const std::vector<std::unique_ptr<StaticCell>>& cells();
+  // Whether `r` is drawn as part of a ready cell (and not on its own).
   static bool IsBatched(const Renderer& r);
 
   // Cells merged since the start (for tests and the benchmark).

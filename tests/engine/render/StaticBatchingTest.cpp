@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -32,8 +33,8 @@ class StaticBatchingTest : public test::EngineFixture {
     EngineFixture::SetUp();
     cellSize_ = StaticBatching::cellSize();
     settle_ = StaticBatching::settleFrames();
-    joins_ = StaticBatching::joinCellsPerFrame();
-    StaticBatching::joinCellsPerFrame(100);
+    merges_ = StaticBatching::mergesPerFrame();
+    StaticBatching::mergesPerFrame(100);
     StaticBatching::enabled(true);
     StaticBatching::cellSize(10.f);
     StaticBatching::settleFrames(3);
@@ -42,7 +43,7 @@ class StaticBatchingTest : public test::EngineFixture {
     EngineFixture::TearDown();
     StaticBatching::cellSize(cellSize_);
     StaticBatching::settleFrames(settle_);
-    StaticBatching::joinCellsPerFrame(joins_);
+    StaticBatching::mergesPerFrame(merges_);
     StaticBatching::maxMemberVertices(20000);
   }
   MeshRenderer* Add(const MeshPtr& mesh, const MaterialPtr& material, Vector3 at,
@@ -71,7 +72,7 @@ class StaticBatchingTest : public test::EngineFixture {
   }
   int count_ = 0;
   float cellSize_ = 0;
-  int settle_ = 0, joins_ = 0;
+  int settle_ = 0, merges_ = 0;
   MaterialPtr grey_ = std::make_shared<Material>("Grey", Color(0.5f, 0.5f, 0.5f, 1));
   MaterialPtr red_ = std::make_shared<Material>("Red", Color::red());
 };
@@ -171,22 +172,38 @@ TEST_F(StaticBatchingTest, ARendererThatChangesLeavesItsBatch) {
 }
 
 // A whole city settling in the same frame is merged a few cells per frame, never all at once;
-// a cell already opened that frame still takes all its newcomers.
-TEST_F(StaticBatchingTest, SettlingIsSpreadOverFramesByCell) {
-  StaticBatching::joinCellsPerFrame(2);
+// meanwhile the members of a cell not merged yet (or waiting to be merged again after one
+// left) are drawn on their own.
+TEST_F(StaticBatchingTest, MergingIsSpreadOverFramesAndWaitingCellsDrawTheirMembersAlone) {
+  StaticBatching::mergesPerFrame(2);
   auto quad = Quad();
+  std::vector<MeshRenderer*> all;
   for (int cell = 0; cell < 5; ++cell)
-    for (int i = 0; i < 3; ++i) Add(quad, grey_, {cell * 10.f + 1 + i, 0, 1});
+    for (int i = 0; i < 3; ++i) all.push_back(Add(quad, grey_, {cell * 10.f + 1 + i, 0, 1}));
+  auto batched = [&] {
+    return std::count_if(all.begin(), all.end(),
+                         [](MeshRenderer* r) { return StaticBatching::IsBatched(*r); });
+  };
   for (int i = 0; i < StaticBatching::settleFrames(); ++i) StaticBatching::Update();
-  std::vector<size_t> seen;
-  for (int frame = 0; frame < 6; ++frame) {
+  std::vector<long> seen;
+  for (int frame = 0; frame < 4; ++frame) {
     const uint64_t before = StaticBatching::rebuilds();
     StaticBatching::Update();
     EXPECT_LE(StaticBatching::rebuilds() - before, 2u);
-    seen.push_back(StaticBatching::cells().size());
-    for (const auto& c : StaticBatching::cells()) EXPECT_EQ(c->members.size(), 3u);
+    seen.push_back(batched());
   }
-  EXPECT_EQ(seen, (std::vector<size_t>{2, 4, 5, 5, 5, 5}));
+  EXPECT_EQ(seen, (std::vector<long>{6, 12, 15, 15}));
+
+  // Two leave from two cells in one frame: one cell is merged again at once, the other's
+  // remaining members draw alone until the next frame.
+  all[0]->transform()->position(Vector3(1, 5, 1));
+  all[3]->transform()->position(Vector3(11, 5, 1));
+  StaticBatching::mergesPerFrame(1);
+  StaticBatching::Update();
+  EXPECT_EQ(batched(), 11);
+  StaticBatching::Update();
+  EXPECT_EQ(batched(), 13);
+  EXPECT_EQ(Triangles(), 26u);
 }
 
 TEST_F(StaticBatchingTest, DestroyedMembersLeaveAndEmptyCellsGo) {
