@@ -373,7 +373,7 @@ GameObject* BuildFireBreath() {
 // The flyer's poison: a sickly green cloud that spreads low over the ground and hangs.
 GameObject* BuildPoisonCloud() {
   GameObject* cloud = GameObject::Create("PoisonCloud");
-  Emitter(cloud, {ParticleSprite::Smoke, 30, 20.f, 0.6f, false, 4.f, 1.6f, 2.2f, 2.4f,
+  Emitter(cloud, {ParticleSprite::Smoke, 30, 24.f, 0.25f, false, 4.f, 1.6f, 2.2f, 2.4f,
                   Color(0.55f, 0.85f, 0.25f, 0.65f), Color(0.3f, 0.45f, 0.15f, 0.f), Shape::Sphere,
                   2.f, 25.f, 0.05f, 29u});
   Child(cloud, "Drops",
