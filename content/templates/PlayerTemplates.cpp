@@ -356,7 +356,7 @@ GameObject* BuildPuff() {
 // (adding light), cooling from yellow to red, with dark smoke rolling off their ends.
 GameObject* BuildFireBreath() {
   GameObject* fire = GameObject::Create("FireBreath");
-  Emitter(fire, {ParticleSprite::Fire, 0, 70.f, 1.f, true, 13.f, 0.55f, 0.5f, 4.f,
+  Emitter(fire, {ParticleSprite::Fire, 0, 80.f, 1.f, true, 13.f, 0.7f, 0.7f, 4.5f,
                  Color(1.f, 0.85f, 0.4f, 1.f), Color(0.9f, 0.15f, 0.02f, 0.f), Shape::Cone, 0.1f,
                  9.f, -0.15f, 17u});
   Child(fire, "Smoke",

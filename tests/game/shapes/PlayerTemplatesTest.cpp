@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/core/Manager.h"
 #include "game/shapes/PlayerController.h"
+#include "game/shapes/PlayerDino.h"
 #include "game/shapes/PlayerFly.h"
 #include "game/shapes/PlayerRobot.h"
 #include "tests/support/EngineFixture.h"
@@ -77,6 +78,19 @@ TEST_F(PlayerTemplatesTest, EffectsShowSoftSpritesAndBurnOutBeforeTheyAreRemoved
     Destroy(effect);
     Frames(1);
   }
+}
+
+// The breath leaves the mouth forwards, where the dino looks, whatever way its head bone's own
+// axes point: both the flame and the hit test go along the mouth's forward.
+TEST_F(PlayerTemplatesTest, TheDinosMouthBreathesForwards) {
+  content::RegisterPlayerTemplates();
+  GameObject* player = Instantiate(Resources::LoadTemplate("Player/Controllers/0"));
+  PlayerDino* dino = player->GetComponentInChildren<PlayerDino>(true);
+  ASSERT_NE(dino, nullptr);
+  ASSERT_TRUE(dino->firePoint);
+  const Vector3 body = dino->transform()->forward();
+  const Vector3 mouth = dino->firePoint->forward();
+  EXPECT_GT(Vector3::Dot(body, mouth), 0.9f) << mouth;
 }
 
 }  // namespace
