@@ -17,6 +17,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace sc::app {
@@ -161,7 +162,9 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
   models_.clear();
   owners_.clear();
   casters_.clear();
+  StaticBatching::Update();
   for (Renderer* r : RenderRegistry::renderers()) {
+    if (StaticBatching::IsBatched(*r)) continue;  // drawn with its cell below
     MeshPtr mesh;
     const std::vector<Matrix4x4>* palette = nullptr;
     if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
@@ -222,11 +225,12 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
           if (chosen) m = chosen.get();
         }
         items_.push_back(Item{m, mesh.get(), s, IsTransparent(*m), r->receiveShadows, worldMapped,
-                              depth, object, firstBone, boneCount});
+                              false, depth, object, firstBone, boneCount});
       }
     }
     owners_.push_back(std::move(mesh));
   }
+  AddStaticBatches(frame, planes, shadows);
 
   // Opaque: grouped by material, then mesh, so that each group is one instanced draw.
   // Transparent: far to near, one draw per run of the same material and mesh.
@@ -278,6 +282,38 @@ void FrameBuilder::Build(RenderFrame& frame, int width, int height) {
   AddEffects(frame);
 }
 
+void FrameBuilder::AddStaticBatches(RenderFrame& frame, const FrustumPlanes& planes, bool shadows) {
+  const uint32_t mask = Camera::main()->cullingMask;
+  const Vector3 eye = frame.camera.position, forward = frame.camera.forward;
+  static const Matrix4x4 kIdentity = Matrix4x4::identity();
+  for (const auto& cellPtr : StaticBatching::cells()) {
+    const StaticCell& cell = *cellPtr;
+    if (!cell.ready) continue;  // its members were drawn on their own
+    frame.renderersSeen += static_cast<uint32_t>(cell.members.size());
+    bool anyVisible = false;
+    if (mask & (1u << (cell.layer & 31))) {
+      for (const StaticBatch& b : cell.batches) {
+        if (!GeometryUtility::TestPlanesAABB(planes, b.bounds)) continue;
+        anyVisible = true;
+        const Material* m = b.material ? b.material.get() : &DefaultMaterial();
+        const uint32_t object = static_cast<uint32_t>(models_.size());
+        models_.push_back(kIdentity);
+        owners_.push_back(b.mesh);
+        items_.push_back(Item{m, b.mesh.get(), 0, IsTransparent(*m), b.receiveShadows, false, true,
+                              Vector3::Dot(b.bounds.center - eye, forward), object, 0, 0});
+      }
+      if (shadows && cell.shadowMesh) {
+        const uint32_t object = static_cast<uint32_t>(models_.size());
+        models_.push_back(kIdentity);
+        owners_.push_back(cell.shadowMesh);
+        casters_.push_back(Caster{cell.shadowMesh.get(), cell.shadowBounds, object, 0, 0});
+      }
+    }
+    if (!anyVisible) frame.renderersCulled += static_cast<uint32_t>(cell.members.size());
+    for (Renderer* r : cell.members) r->isVisible(anyVisible);
+  }
+}
+
 BatchMaterial FrameBuilder::MakeBatchMaterial(const Item& item) {
   const Material& m = *item.material;
   BatchMaterial b;
@@ -287,7 +323,10 @@ BatchMaterial FrameBuilder::MakeBatchMaterial(const Item& item) {
     if (added) textureNames_.push_back(m.mainTexture);
     b.texture = it->second;
   }
-  b.textureWorldSize = m.textureWorldSize > 0 ? m.textureWorldSize : item.worldMapped ? 1.f : 0.f;
+  b.textureWorldSize = item.bakedUv             ? 0.f
+                       : m.textureWorldSize > 0 ? m.textureWorldSize
+                       : item.worldMapped       ? 1.f
+                                                : 0.f;
   b.textureScale = m.mainTextureScale;
   b.smoothness = std::clamp(m.smoothness, 0.f, 1.f);
   b.emission = m.emissionColor;

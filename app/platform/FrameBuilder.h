@@ -15,6 +15,7 @@
 
 #include "app/platform/RenderFrame.h"
 #include "app/platform/ShadowFit.h"
+#include "engine/render/GeometryUtility.h"
 
 namespace sc {
 class Camera;
@@ -46,6 +47,7 @@ class FrameBuilder {
     bool transparent;
     bool receiveShadows;
     bool worldMapped;  // the mesh has no UVs
+    bool bakedUv;      // a static batch: projected textures are in its UVs already
     float depth;
     uint32_t object;                // into models_ and owners_
     uint32_t firstBone, boneCount;  // boneCount 0: rigid
@@ -63,6 +65,8 @@ class FrameBuilder {
     uint32_t firstBone, boneCount;
   };
   void AddLights(RenderFrame& frame);
+  // The static batches: each cell culled whole (its members' isVisible follow it).
+  void AddStaticBatches(RenderFrame& frame, const FrustumPlanes& planes, bool shadows);
   void AddShadows(RenderFrame& frame);
   void AddEffects(RenderFrame& frame);
   void AddParticles(RenderFrame& frame, const ParticleSystem& system);

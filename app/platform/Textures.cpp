@@ -82,11 +82,13 @@ TextureImage Paint(int width, int height, Pixel&& pixel) {
 }
 
 // A two-lane road across u (kerb to kerb), running along v: worn edge lines and a dashed
-// centre line on grainy asphalt with a few darker patches.
+// centre line on grainy asphalt with a few darker patches. Light grey, like the other surfaces:
+// the material's colour gives the road its darkness, so that a dark material still leaves
+// room below it for shadows to show.
 TextureImage Asphalt() {
   return Paint(kSize, kSize, [](int x, int y, Rgb& c, float& a) {
     const float u = (x + 0.5f) / kSize, v = (y + 0.5f) / kSize;
-    float g = 0.23f + 0.07f * Fbm(u, v, 16, 4, 11) + 0.07f * (Hash(x, y, 5) - 0.5f);
+    float g = 0.72f + 0.2f * Fbm(u, v, 16, 4, 11) + 0.18f * (Hash(x, y, 5) - 0.5f);
     g *= 1 - 0.12f * SmoothStep(0.55f, 0.7f, Fbm(u, v, 4, 3, 23));  // patched tar
     c = {g * 0.97f, g, g * 1.04f};
     a = 0.35f;

@@ -3,10 +3,13 @@
 // then handing it to the null device (the mesh-cache checks a GL device makes, no GL calls).
 //
 // Counters: draw_calls and triangles (camera view; shadow_triangles for the cascades) as the
-// null device counts them, build_ms (the frame builder alone), and ratio: build_ms against
-// building the frame of the same city already batched by hand (one merged mesh per material,
-// the least CPU work a frame can take for this picture). objects, visible and casters say how
-// much of the city the frame looked at.
+// null device counts them, build_ms (the frame builder alone, once static batching has merged
+// the still city), and ratio: build_ms against building the frame of the same city already
+// batched by hand (one merged mesh per material, the least CPU work a frame can take for this
+// picture). unbatched_* are the same frame with static batching off; cells_merged and
+// warmup_ms what merging cost in the first frames, cell_rebuild_ms
+// what one building struck out of the city costs (its cell merged again). objects, visible and
+// casters say how much of the city the frame looked at.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,6 +31,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/StaticBatching.h"
 
 namespace sc {
 namespace {
@@ -149,6 +153,22 @@ void BM_CityFrame(benchmark::State& state) {
   Measure(batchedBuilder, batchedDevice, batchedFrame, 5);
   const Timing batched = Measure(batchedBuilder, batchedDevice, batchedFrame, 100);
 
+  // The same city with static batching off: every building drawn on its own.
+  Engine::Reset();
+  StaticBatching::enabled(false);
+  BuildCity(view);
+  AddViewAndSun(view);
+  Timing unbatched;
+  {
+    app::FrameBuilder b;
+    b.shadowSettings(shadows);
+    app::NullRenderDevice d;
+    app::RenderFrame f;
+    Measure(b, d, f, 5);
+    unbatched = Measure(b, d, f, 50);
+  }
+  StaticBatching::enabled(true);
+
   Engine::Reset();
   const int objects = BuildCity(view);
   AddViewAndSun(view);
@@ -156,7 +176,17 @@ void BM_CityFrame(benchmark::State& state) {
   builder.shadowSettings(shadows);
   app::NullRenderDevice device;
   app::RenderFrame frame;
-  Measure(builder, device, frame, 5);  // first uploads, buffers grown
+  // First uploads, buffers grown, and the still city merged into its cells.
+  const uint64_t rebuildsBefore = StaticBatching::rebuilds();
+  const auto mergeStart = std::chrono::steady_clock::now();
+  for (int quiet = 0, f = 0; quiet <= StaticBatching::settleFrames() && f < 500; ++f) {
+    const uint64_t before = StaticBatching::rebuilds();
+    Measure(builder, device, frame, 1);
+    quiet = StaticBatching::rebuilds() == before ? quiet + 1 : 0;
+  }
+  const double warmSeconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - mergeStart).count();
+  const uint64_t cellsMerged = StaticBatching::rebuilds() - rebuildsBefore;
 
   Timing city;
   int64_t frames = 0;
@@ -169,6 +199,15 @@ void BM_CityFrame(benchmark::State& state) {
     ++frames;
   }
   const double build = city.buildSeconds / static_cast<double>(frames);
+  // What a building struck out of the city costs: its cell merged again without it.
+  double cellRebuild = 0;
+  if (!StaticBatching::cells().empty() && !StaticBatching::cells()[0]->members.empty()) {
+    Renderer* struck = StaticBatching::cells()[0]->members[0];
+    struck->enabled(false);
+    const auto t0 = std::chrono::steady_clock::now();
+    StaticBatching::Update();  // the cell is the only one waiting: merged at once
+    cellRebuild = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
   state.counters["objects"] = objects;
   state.counters["draw_calls"] = city.drawCalls;
   state.counters["triangles"] = static_cast<double>(city.triangles);
@@ -177,6 +216,11 @@ void BM_CityFrame(benchmark::State& state) {
   state.counters["batched_build_ms"] = batched.buildSeconds * 1000;
   state.counters["batched_draw_calls"] = batched.drawCalls;
   state.counters["ratio"] = batched.buildSeconds > 0 ? build / batched.buildSeconds : 0;
+  state.counters["unbatched_draw_calls"] = unbatched.drawCalls;
+  state.counters["unbatched_build_ms"] = unbatched.buildSeconds * 1000;
+  state.counters["cells_merged"] = static_cast<double>(cellsMerged);
+  state.counters["warmup_ms"] = warmSeconds * 1000;
+  state.counters["cell_rebuild_ms"] = cellRebuild * 1000;
   state.counters["visible"] = static_cast<double>(frame.instances.size());
   state.counters["casters"] = frame.shadows.casters;
   state.counters["view_batches"] = static_cast<double>(frame.batches.size());

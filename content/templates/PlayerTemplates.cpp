@@ -38,6 +38,9 @@ namespace sc::content {
 namespace {
 
 constexpr const char* kPuff = "Effects/TransformPuff";
+constexpr const char* kFireBreath = "Effects/FireBreath";
+constexpr const char* kPoisonCloud = "Effects/PoisonCloud";
+constexpr const char* kSwirl = "Effects/Swirl";
 
 // Horizontal speeds (m/s) at which the walkers' animators change gait.
 constexpr float kWalkSpeed = 0.5f;
@@ -256,7 +259,7 @@ GameObject* BuildController(bool withFlyer) {
   Transform* head = dinoModel ? dinoModel->Find("Hips/Spine/Chest/Neck/Head") : nullptr;
   dino->firePoint = GameObject::Create("Mouth", head ? head : dinoGo->transform())->transform();
   dino->firePoint->position(Vector3(0, 2.05f, 1.9f));
-  dino->FirePrefab = Resources::LoadTemplate(kPuff)->transform();
+  dino->FirePrefab = Resources::LoadTemplate(kFireBreath)->transform();
   Finish(dino, Vector3::zero(), "Transform", 1.f, 6.f, 3.f, 12.f);
 
   if (withFlyer) {
@@ -281,8 +284,8 @@ GameObject* BuildController(bool withFlyer) {
     heli->SubRotors.emplace_back(tailRotor);
     auto* fly = flyGo->AddComponent<PlayerFly>();
     fly->heli = heli;
-    fly->poison = Resources::LoadTemplate(kPuff);
-    fly->swirl = Resources::LoadTemplate(kPuff);
+    fly->poison = Resources::LoadTemplate(kPoisonCloud);
+    fly->swirl = Resources::LoadTemplate(kSwirl);
     // The flyer's rig faces the flyer's heading: a negative distance puts the camera behind it.
     Finish(fly, Vector3(0, 3.f, 0), "", 0.f, -12.f, 5.f, 15.f);
   }
@@ -290,10 +293,114 @@ GameObject* BuildController(bool withFlyer) {
   return root;
 }
 
+// One emitter of an effect's look. Every number here is a look: how many, how fast, how long,
+// how big (and how much it grows by the end), the colour from birth to death.
+struct Look {
+  ParticleSprite sprite;
+  int burst;
+  float rate;
+  float duration;
+  bool loop;
+  float speed, lifetime, size, grow;
+  Color from, to;
+  ParticleSystemShape shape;
+  float radius, angle, gravity;
+  uint32_t seed;
+};
+
+ParticleSystem* Emitter(GameObject* go, const Look& look) {
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->sprite = look.sprite;
+  ps->burstCount = look.burst;
+  ps->rateOverTime = look.rate;
+  ps->duration = look.duration;
+  ps->loop = look.loop;
+  ps->startSpeed = look.speed;
+  ps->startLifetime = look.lifetime;
+  ps->startSize = look.size;
+  ps->endSizeMultiplier = look.grow;
+  ps->startColor = look.from;
+  ps->colorOverLifetime = true;
+  ps->endColor = look.to;
+  ps->shape = look.shape;
+  ps->shapeRadius = look.radius;
+  ps->shapeAngle = look.angle;
+  ps->gravityModifier = look.gravity;
+  ps->randomInitState = look.seed;
+  ps->maxParticles = 400;
+  return ps;
+}
+
+GameObject* Child(GameObject* parent, const char* name, const Look& look) {
+  GameObject* go = GameObject::Create(name, parent->transform());
+  Emitter(go, look);
+  return go;
+}
+
+using Shape = ParticleSystemShape;
+
+// A body swapped without a clip: a burst of grey smoke that billows out and rises as it thins,
+// white-hot sparks that streak out and fall, and a short glow at the heart of it.
 GameObject* BuildPuff() {
   GameObject* puff = GameObject::Create("TransformPuff");
-  puff->AddComponent<ParticleSystem>();
+  Emitter(puff, {ParticleSprite::Smoke, 18, 6.f, 0.4f, false, 2.2f, 1.5f, 1.4f, 2.6f,
+                 Color(0.82f, 0.83f, 0.86f, 0.7f), Color(0.45f, 0.46f, 0.5f, 0.f), Shape::Sphere,
+                 1.1f, 25.f, -0.06f, 5u});
+  Child(puff, "Sparks",
+        {ParticleSprite::Spark, 40, 0.f, 0.1f, false, 9.f, 0.6f, 0.14f, 0.4f,
+         Color(1.f, 0.9f, 0.55f, 1.f), Color(1.f, 0.4f, 0.1f, 0.f), Shape::Sphere, 0.6f, 25.f, 1.f,
+         9u});
+  Child(puff, "Glow",
+        {ParticleSprite::Round, 2, 0.f, 0.1f, false, 0.f, 0.25f, 2.4f, 1.5f,
+         Color(1.f, 0.95f, 0.8f, 0.9f), Color(1.f, 0.7f, 0.3f, 0.f), Shape::Point, 0.01f, 25.f, 0.f,
+         13u})
+      ->GetComponent<ParticleSystem>()
+      ->blend = ParticleBlend::Additive;
   return puff;
+}
+
+// The dino's breath while it lasts: tongues of flame that leave the mouth fast, swell and glow
+// (adding light), cooling from yellow to red, with dark smoke rolling off their ends.
+GameObject* BuildFireBreath() {
+  GameObject* fire = GameObject::Create("FireBreath");
+  Emitter(fire, {ParticleSprite::Fire, 0, 80.f, 1.f, true, 13.f, 0.7f, 0.7f, 4.5f,
+                 Color(1.f, 0.85f, 0.4f, 1.f), Color(0.9f, 0.15f, 0.02f, 0.f), Shape::Cone, 0.1f,
+                 9.f, -0.15f, 17u});
+  Child(fire, "Smoke",
+        {ParticleSprite::Smoke, 0, 18.f, 1.f, true, 9.f, 1.1f, 1.f, 3.2f,
+         Color(0.3f, 0.27f, 0.25f, 0.4f), Color(0.2f, 0.19f, 0.18f, 0.f), Shape::Cone, 0.2f, 14.f,
+         -0.2f, 19u});
+  Child(fire, "Embers",
+        {ParticleSprite::Spark, 0, 30.f, 1.f, true, 11.f, 0.7f, 0.08f, 0.5f,
+         Color(1.f, 0.75f, 0.3f, 1.f), Color(1.f, 0.3f, 0.05f, 0.f), Shape::Cone, 0.1f, 16.f, 0.4f,
+         23u});
+  return fire;
+}
+
+// The flyer's poison: a sickly green cloud that spreads low over the ground and hangs.
+GameObject* BuildPoisonCloud() {
+  GameObject* cloud = GameObject::Create("PoisonCloud");
+  Emitter(cloud, {ParticleSprite::Smoke, 30, 24.f, 0.25f, false, 4.f, 1.6f, 2.2f, 2.4f,
+                  Color(0.55f, 0.85f, 0.25f, 0.65f), Color(0.3f, 0.45f, 0.15f, 0.f), Shape::Sphere,
+                  2.f, 25.f, 0.05f, 29u});
+  Child(cloud, "Drops",
+        {ParticleSprite::Dust, 40, 0.f, 0.1f, false, 6.f, 1.f, 0.25f, 1.f,
+         Color(0.75f, 1.f, 0.35f, 0.9f), Color(0.5f, 0.8f, 0.2f, 0.f), Shape::Sphere, 1.f, 25.f,
+         0.8f, 31u});
+  return cloud;
+}
+
+// The flyer's swirl: dust and grit thrown out in a fast ring of pale brown puffs.
+GameObject* BuildSwirl() {
+  GameObject* swirl = GameObject::Create("Swirl");
+  Emitter(swirl, {ParticleSprite::Smoke, 36, 10.f, 0.5f, false, 10.f, 1.2f, 1.6f, 2.8f,
+                  Color(0.8f, 0.72f, 0.58f, 0.6f), Color(0.65f, 0.6f, 0.5f, 0.f), Shape::Sphere,
+                  1.5f, 25.f, -0.05f, 37u});
+  Child(swirl, "Grit",
+        {ParticleSprite::Dust, 60, 0.f, 0.1f, false, 14.f, 0.9f, 0.2f, 0.8f,
+         Color(0.9f, 0.82f, 0.65f, 1.f), Color(0.7f, 0.62f, 0.5f, 0.f), Shape::Sphere, 1.f, 25.f,
+         0.6f, 41u});
+  return swirl;
 }
 
 }  // namespace
@@ -301,6 +408,9 @@ GameObject* BuildPuff() {
 void RegisterPlayerTemplates() {
   RegisterBossTemplates();
   Resources::RegisterTemplate(kPuff, BuildPuff);
+  Resources::RegisterTemplate(kFireBreath, BuildFireBreath);
+  Resources::RegisterTemplate(kPoisonCloud, BuildPoisonCloud);
+  Resources::RegisterTemplate(kSwirl, BuildSwirl);
   Resources::RegisterTemplate("Player/Controllers/0", [] { return BuildController(true); });
   Resources::RegisterTemplate("Player/Controllers/1", [] { return BuildController(false); });
 }

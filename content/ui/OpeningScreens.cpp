@@ -23,7 +23,9 @@ constexpr float kBarHeight = 92.f;
 
 void BuildSplashScreen(Transform* canvas) {
   Transform* t = Backdrop(canvas, "Splash")->transform();
-  MakeLabel(t, "Logo", "SHIFTCITY", kCentre, Vector2{0, 20}, Vector2{700, 110}, 84);
+  // Above the middle: the loading screen's message and bar sit across the middle while the
+  // splash shows through its fade.
+  MakeLabel(t, "Logo", "SHIFTCITY", kCentre, Vector2{0, 150}, Vector2{700, 110}, 84);
 }
 
 DesertScreen BuildDesertScreen(Transform* canvas) {

@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/StaticBatching.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace sc {
@@ -94,7 +95,10 @@ const std::vector<LineRenderer*>& RenderRegistry::lineRenderers() { return L().l
 const std::vector<TrailRenderer*>& RenderRegistry::trailRenderers() { return L().trails.items; }
 
 void RenderRegistry::Add(Renderer& r) { L().renderers.Add(&r, r.registryIndex_); }
-void RenderRegistry::Remove(Renderer& r) { L().renderers.Remove(r.registryIndex_); }
+void RenderRegistry::Remove(Renderer& r) {
+  L().renderers.Remove(r.registryIndex_);
+  StaticBatching::Forget(r);
+}
 void RenderRegistry::Add(Light& l) { L().lights.Add(&l, l.lightIndex_); }
 void RenderRegistry::Remove(Light& l) { L().lights.Remove(l.lightIndex_); }
 void RenderRegistry::Add(LineRenderer& l) { L().lines.Add(&l, l.lineIndex_); }

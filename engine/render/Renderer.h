@@ -40,8 +40,15 @@ class Renderer : public Behaviour {
 
  private:
   friend class RenderRegistry;
+  friend class StaticBatching;
+  friend struct StaticBatchingAccess;
   int registryIndex_ = -1;
   bool isVisible_ = false;
+  // Static batching's bookkeeping (engine/render/StaticBatching).
+  int batchCell_ = -1, batchSlot_ = -1;
+  int batchStill_ = 0;       // frames unchanged; -1: cannot be merged until it changes
+  bool batchMoved_ = false;  // left a batch by changing: drawn on its own for good
+  uint64_t batchSeenStamp_ = 0, batchSignature_ = 0;
 };
 
 namespace detail {

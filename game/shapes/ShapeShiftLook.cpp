@@ -153,12 +153,14 @@ GameObject* MakeGhost(const std::vector<Part>& parts) {
   }
   KeepOnlyLooks(ghost);
   ghost->SetActive(true);
+  // Gone on time whether or not a fold ever runs: the routine needs an active owner, and a
+  // ghost left behind is a whole frozen copy of the body standing in the street.
+  Destroy(ghost, kFoldSeconds + 0.05f);
   return ghost;
 }
 
 Routine Fold(Ref<GameObject> ghost) {
   if (!ghost) co_return;
-  Destroy(ghost.get(), kFoldSeconds + 0.05f);
   std::vector<Part> parts;
   for (Transform* child : ghost->transform()->children())
     parts.push_back(Part{Ref<Transform>(child), child->localScale(), child->localRotation()});

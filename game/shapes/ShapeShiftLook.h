@@ -52,10 +52,10 @@ Routine Unfold(std::vector<Part> parts, std::function<bool()> current);
 
 // A copy of `parts` as they look now, at their world placement, holding only transforms,
 // mesh filters and renderers (nothing of the body's behaviour), under one root object named
-// "ShapeShiftGhost". Null when there is nothing to copy.
+// "ShapeShiftGhost", destroyed kFoldSeconds later whether or not Fold runs. Null when there is
+// nothing to copy.
 GameObject* MakeGhost(const std::vector<Part>& parts);
-// Folds the ghost away over kFoldSeconds and destroys it (it is destroyed then even if the
-// routine is stopped).
+// Folds the ghost away over kFoldSeconds.
 Routine Fold(Ref<GameObject> ghost);
 
 // The flash, sparks and smoke at `where`, sized for a body `size` metres across; removed

@@ -17,6 +17,7 @@
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StaticBatching.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sc::app {
@@ -492,6 +493,58 @@ TEST_F(FrameBuilderTest, BodiesSkinnedOnTheGpuDrawTheBindPoseMeshWithTheirOwnPal
     }
   }
   SkinnedMeshRenderer::skinOnGpu(false);
+}
+
+// Still objects are drawn from their cell's merged mesh (already in world space, its projected
+// texture in its UVs); what moves keeps its own draw; a cell out of view is culled whole.
+TEST_F(FrameBuilderTest, StillObjectsDrawFromTheirCellsMergedMesh) {
+  AddSun();
+  const int settle = StaticBatching::settleFrames();
+  const float cell = StaticBatching::cellSize();
+  StaticBatching::settleFrames(2);
+  StaticBatching::cellSize(50.f);
+  auto facade = std::make_shared<Material>("Facade", Color(0.6f, 0.6f, 0.7f, 1));
+  facade->mainTexture = "facade";
+  facade->textureWorldSize = 4;
+  MeshRenderer* a = Add(Triangle(), facade, {1, 0, 10});
+  MeshRenderer* b = Add(Triangle(), facade, {2, 0, 12});
+  MeshRenderer* behind = Add(Triangle(), facade, {1, 0, -60});
+  MeshRenderer* moving = Add(Triangle(), facade, {-1, 0, 10});
+  RenderFrame frame;
+  for (int i = 0; i < 4; ++i) {
+    moving->transform()->position(Vector3(-1.f, 0.01f * i, 10));
+    frame = Build();
+  }
+  ASSERT_TRUE(StaticBatching::IsBatched(*a));
+  ASSERT_FALSE(StaticBatching::IsBatched(*moving));
+  EXPECT_TRUE(a->isVisible());
+  EXPECT_TRUE(b->isVisible());
+  EXPECT_FALSE(behind->isVisible());
+  EXPECT_EQ(frame.renderersSeen, 4u);
+  ASSERT_EQ(frame.batches.size(), 2u) << "the merged cell in view, and the moving one";
+  const MeshBatch* merged = nullptr;
+  for (const MeshBatch& batch : frame.batches)
+    if (batch.mesh != moving->mesh()) merged = &batch;
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(merged->mesh->triangles().size(), 6u) << "a and b; the cell behind is culled";
+  EXPECT_EQ(frame.instances[merged->firstInstance].model, Matrix4x4::identity());
+  EXPECT_EQ(frame.instances[merged->firstInstance].color, facade->color);
+  EXPECT_EQ(merged->material.textureWorldSize, 0.f) << "projection baked into the UVs";
+  EXPECT_GE(merged->material.texture, 0);
+  EXPECT_GT(ShadowInstancesOf(frame, StaticBatching::cells()[0]->shadowMesh.get()) +
+                ShadowInstancesOf(frame, StaticBatching::cells().back()->shadowMesh.get()),
+            0u);
+
+  // Destroyed, it leaves the merged mesh at once.
+  Destroy(b->gameObject());
+  Frames(1);
+  frame = Build();
+  size_t triangles = 0;
+  for (const MeshBatch& batch : frame.batches)
+    if (batch.mesh != moving->mesh()) triangles += batch.mesh->triangles().size();
+  EXPECT_EQ(triangles, 3u);
+  StaticBatching::settleFrames(settle);
+  StaticBatching::cellSize(cell);
 }
 
 }  // namespace

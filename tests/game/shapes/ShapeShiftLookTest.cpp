@@ -163,5 +163,17 @@ TEST_F(ShapeShiftLookBodiesTest, QuickSwitchesLeaveEveryLookAtItsOwnScale) {
   EXPECT_EQ(GameObject::Find("ShapeShiftGhost"), nullptr);
 }
 
+// A ghost whose fold never ran (its owner was inactive, or it was stopped at once) must not
+// stay in the street as a frozen copy of the body.
+TEST_F(ShapeShiftLookBodiesTest, AGhostGoesOnTimeEvenWithoutItsFold) {
+  car->gameObject()->SetActive(true);
+  std::vector<shapeshift::Part> parts = shapeshift::FindParts(*car->transform());
+  ASSERT_FALSE(parts.empty());
+  Ref<GameObject> ghost(shapeshift::MakeGhost(parts));
+  ASSERT_TRUE(ghost);
+  Seconds(shapeshift::kFoldSeconds + 0.1);
+  EXPECT_FALSE(ghost);
+}
+
 }  // namespace
 }  // namespace sc
