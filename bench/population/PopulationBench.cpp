@@ -29,7 +29,6 @@
 
 #include "bench/support/HeapAllocs.h"
 #include "content/Content.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "content/scenes/GameplayPopulation.h"
 #include "content/templates/PopulationTemplates.h"
 #include "engine/core/Engine.h"
@@ -42,6 +41,7 @@
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSourceTag.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
 #include "game/population/AIController.h"

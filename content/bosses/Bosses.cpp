@@ -1,7 +1,6 @@
 #include "content/bosses/Bosses.h"
 
 #include <algorithm>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,9 +10,9 @@
 #include "content/ui/UiBuild.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/PlayableDirector.h"
+#include "engine/assets/Model.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/assets/Model.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/navigation/NavMeshAgent.h"

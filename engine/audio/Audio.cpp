@@ -88,8 +88,7 @@ void AudioMixerGroup::fallback(std::shared_ptr<AudioMixerGroup> group) {
 
 void HeadlessAudioBackend::OnPlay(const AudioSource& source, const AudioClip& clip, float pitch,
                                   float volume, bool loop, bool oneShot) {
-  if (plays_.size() >= capacity_) plays_.pop_front();
-  AudioPlayRecord& r = plays_.emplace_back();
+  AudioPlayRecord& r = plays_.Push(capacity_);
   r.gameTime = Time::timeAsDouble();
   r.realTime = Time::realtimeSinceStartupAsDouble();
   r.clip = clip.name();
@@ -110,7 +109,33 @@ void HeadlessAudioBackend::OnStop(const AudioSource&) { ++stops_; }
 
 void HeadlessAudioBackend::capacity(size_t value) {
   capacity_ = std::max<size_t>(value, 1);
-  while (plays_.size() > capacity_) plays_.pop_front();
+  plays_.Trim(capacity_);
+}
+
+AudioPlayRecord& AudioPlayLog::Push(size_t capacity) {
+  // The ring holds exactly `count_` records.
+  if (count_ < capacity) {
+    // Growing: unroll the ring first so that the new record goes at its end.
+    std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(start_), ring_.end());
+    start_ = 0;
+    ++count_;
+    return ring_.emplace_back();
+  }
+  // Full: the oldest record becomes the newest.
+  AudioPlayRecord& r = ring_[start_];
+  start_ = (start_ + 1) % ring_.size();
+  return r;
+}
+
+void AudioPlayLog::Trim(size_t capacity) {
+  if (count_ <= capacity) return;
+  std::vector<AudioPlayRecord> kept;
+  kept.reserve(capacity);
+  for (size_t i = count_ - capacity; i < count_; ++i)
+    kept.push_back(std::move(ring_[(start_ + i) % ring_.size()]));
+  ring_ = std::move(kept);
+  start_ = 0;
+  count_ = capacity;
 }
 
 int64_t HeadlessAudioBackend::CountOf(std::string_view clipName) const {

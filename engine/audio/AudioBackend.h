@@ -3,11 +3,11 @@
 // recorder tests read. Calls arrive on the main thread.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -39,6 +39,32 @@ struct AudioPlayRecord {
   bool muted = false;
 };
 
+// The most recent plays, oldest first, in a ring whose records (and their names' storage) are
+// reused: recording a play in steady state allocates nothing.
+class AudioPlayLog {
+ public:
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const AudioPlayRecord& operator[](size_t i) const { return ring_[(start_ + i) % ring_.size()]; }
+  const AudioPlayRecord& front() const { return (*this)[0]; }
+  const AudioPlayRecord& back() const { return (*this)[count_ - 1]; }
+
+  // The slot for a new play, dropping the oldest once `capacity` are kept; its fields hold
+  // whatever the reused record held.
+  AudioPlayRecord& Push(size_t capacity);
+  // Keeps the newest `capacity`.
+  void Trim(size_t capacity);
+  void clear() {
+    ring_.clear();
+    start_ = count_ = 0;
+  }
+
+ private:
+  std::vector<AudioPlayRecord> ring_;
+  size_t start_ = 0;
+  size_t count_ = 0;
+};
+
 // Keeps the most recent plays (so that a long headless run does not grow without bound) and
 // exact counts of every play since the last Clear.
 class HeadlessAudioBackend : public AudioBackend {
@@ -50,7 +76,7 @@ class HeadlessAudioBackend : public AudioBackend {
   void OnStop(const AudioSource& source) override;
 
   // The last `capacity()` plays, oldest first. Older plays drop off the front.
-  const std::deque<AudioPlayRecord>& plays() const { return plays_; }
+  const AudioPlayLog& plays() const { return plays_; }
   size_t capacity() const { return capacity_; }
   // At least 1; a smaller capacity drops the oldest records at once.
   void capacity(size_t value);
@@ -62,7 +88,7 @@ class HeadlessAudioBackend : public AudioBackend {
   void Clear();
 
  private:
-  std::deque<AudioPlayRecord> plays_;
+  AudioPlayLog plays_;
   std::map<std::string, int64_t, std::less<>> counts_;
   size_t capacity_ = kDefaultCapacity;
   int64_t totalPlays_ = 0;

@@ -82,8 +82,8 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     btVector3 normal;
   };
   QueryFilter filter;
-  std::vector<Hit> hits;
-  explicit AllRays(QueryFilter f) : filter(f) {}
+  std::vector<Hit>& hits;
+  AllRays(QueryFilter f, std::vector<Hit>& into) : filter(f), hits(into) { hits.clear(); }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayAccept(proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     Collider* c = HitCollider(r.m_collisionObject, r.m_localShapeInfo);
@@ -229,18 +229,28 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
                                             float maxDistance, uint32_t layerMask,
                                             QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> out;
+  RaycastNonAlloc(origin, direction, out, maxDistance, layerMask, triggers);
+  return out;
+}
+
+int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction,
+                             std::vector<RaycastHit>& results, float maxDistance,
+                             uint32_t layerMask, QueryTriggerInteraction triggers) {
+  results.clear();
   Vector3 dir = direction.normalized();
-  if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return out;
+  if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return 0;
   WorldImpl& w = World();
   w.Flush();
   float length = QueryLength(w, origin, maxDistance);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-  AllRays cb(MakeFilter(layerMask, triggers));
+  // Main thread only, like every query: one scratch list serves them all.
+  static std::vector<AllRays::Hit> scratch;
+  AllRays cb(MakeFilter(layerMask, triggers), scratch);
   w.world.rayTest(from, to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(),
             [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
   for (const AllRays::Hit& h : cb.hits) {
-    if (std::any_of(out.begin(), out.end(),
+    if (std::any_of(results.begin(), results.end(),
                     [&](const RaycastHit& o) { return o.collider == h.collider; }))
       continue;
     RaycastHit hit;
@@ -248,9 +258,9 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     hit.point = origin + dir * hit.distance;
     hit.normal = FromBt(h.normal).normalized();
     hit.collider = h.collider;
-    out.push_back(hit);
+    results.push_back(hit);
   }
-  return out;
+  return static_cast<int>(results.size());
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,

@@ -52,6 +52,11 @@ class Physics {
       const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
       uint32_t layerMask = DefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // As RaycastAll, into `results` (cleared first; its storage is reused). Returns the count.
+  static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction,
+                             std::vector<RaycastHit>& results, float maxDistance = Mathf::Infinity,
+                             uint32_t layerMask = DefaultRaycastLayers,
+                             QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
   static std::vector<RaycastHit> RaycastAll(
       const Ray& ray, float maxDistance = Mathf::Infinity,
       uint32_t layerMask = DefaultRaycastLayers,

@@ -150,10 +150,12 @@ TEST_F(LevelResultsTest, StruckBuildingsBreakIntoClosedPiecesScoreAndWinTheLevel
   // Three more at once reach the target: one win, the score as coins.
   for (int i = 1; i <= 3; ++i) Strike(buildings[i].get());
   // The boss of a later level announces himself first; answering his pop-up ends the level.
-  ASSERT_GT(SecondsUntil([] {
-              PopUp* pop = PopUp::active();
-              return pop && pop->id() == PopUp::ID::Boss && pop->btnYes;
-            }, 30),
+  ASSERT_GT(SecondsUntil(
+                [] {
+                  PopUp* pop = PopUp::active();
+                  return pop && pop->id() == PopUp::ID::Boss && pop->btnYes;
+                },
+                30),
             0);
   PopUp::active()->btnYes->onClick.Invoke();
   ASSERT_GT(SecondsUntil([] { return Shown() == Panel::ID::Success; }), 0);

@@ -1,5 +1,7 @@
 #include "engine/packages/weapons/Projectile.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/packages/weapons/Damage.h"
@@ -35,8 +37,9 @@ bool Projectile::Cast(const Vector3& from, const Vector3& dir, float distance,
     return ownerRoot && h.collider && h.collider->transform()->IsChildOf(*ownerRoot);
   };
   if (radius <= 0.f) {
-    for (const RaycastHit& h :
-         Physics::RaycastAll(from, dir, distance, hitMask, QueryTriggerInteraction::Ignore)) {
+    static std::vector<RaycastHit> hits;  // main thread only; reused by every projectile
+    Physics::RaycastNonAlloc(from, dir, hits, distance, hitMask, QueryTriggerInteraction::Ignore);
+    for (const RaycastHit& h : hits) {
       if (ours(h)) continue;
       hit = h;
       return true;

@@ -36,7 +36,7 @@ class AudioSourceTest : public test::EngineFixture {
     AudioListener::pause(false);
     EngineFixture::TearDown();
   }
-  const std::deque<AudioPlayRecord>& plays() { return Audio::headless().plays(); }
+  const AudioPlayLog& plays() { return Audio::headless().plays(); }
 
   GameObject* go = nullptr;
   AudioSource* source = nullptr;
