@@ -32,6 +32,11 @@ int BlockPool::ClassOf(size_t size) {
   return c;
 }
 
+// The 8 bytes before a foreign block are its allocator's own chunk header: always mapped, but
+// AddressSanitizer keeps them as a redzone, so the one read here is left out of its checks.
+#if defined(__clang__) || defined(__GNUC__)
+__attribute__((no_sanitize("address")))
+#endif
 bool BlockPool::Owns(const void* p) {
   if (!p) return false;
   uint64_t mark;

@@ -65,7 +65,9 @@ TEST(BlockPoolTest, APointerFromMallocIsFreedWithoutBeingKept) {
   const BlockPool::Stats s = pool.stats();
   EXPECT_EQ(s.bytesKept, 0u);
   EXPECT_EQ(s.live, 0u);
-  EXPECT_EQ(pool.Allocate(64) != nullptr, true);
+  void* own = pool.Allocate(64);
+  EXPECT_NE(own, nullptr);
+  pool.Free(own);
 }
 
 TEST(BlockPoolTest, TrimGivesKeptBlocksBackAndLiveOnesStayUsable) {
@@ -79,7 +81,9 @@ TEST(BlockPoolTest, TrimGivesKeptBlocksBackAndLiveOnesStayUsable) {
   EXPECT_EQ(pool.stats().bytesKept, 0u);
   EXPECT_EQ(static_cast<unsigned char*>(live)[99], 0x5A);
   pool.Free(live);  // kept again after the trim
-  EXPECT_EQ(pool.Allocate(100), live);
+  void* again = pool.Allocate(100);
+  EXPECT_EQ(again, live);
+  pool.Free(again);
 }
 
 // Detour builds tiles on worker threads: blocks may be taken and given back concurrently.
