@@ -23,7 +23,9 @@
 // (a crease touching the plane), the cap passes under it through a point of its own rather
 // than share that edge. Cuts run on any thread (scratch space is per thread, and the result
 // overload reuses the pieces' storage); cutting a 2,000-triangle building takes under a fifth
-// of a millisecond, some 25 copies of its mesh (bench Combat/MeshCut).
+// of a millisecond, some 20 copies of its mesh (bench Combat/MeshCut). Each thread remembers
+// the weld and closedness of the mesh it cut or checked last (compared byte for byte, so a
+// mesh changed in place is welded afresh): cutting one shared model again skips that work.
 #include <cstdint>
 #include <vector>
 
