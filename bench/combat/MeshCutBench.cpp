@@ -86,6 +86,19 @@ void MeshCut(benchmark::State& state) {
     benchmark::DoNotOptimize(copied.indices.data());
     kept.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
   }
+  // The slicer keeps the weld and the closedness check of the mesh it cut last (one model
+  // shared by many buildings is cut again and again); cuts alternating between two meshes
+  // never find it, for the cost of a mesh cut the first time.
+  SliceMesh other = building;
+  for (Vector3& p : other.positions) p.y += 1e-3f;
+  const SliceMesh* alternate[2] = {&building, &other};
+  std::vector<double> firstCuts;
+  for (size_t k = 0; k < cuts.size(); ++k) {
+    const auto t0 = Clock::now();
+    MeshSlicer::Cut(*alternate[k & 1], planes[k % planes.size()], r);
+    benchmark::DoNotOptimize(r.pieces.data());
+    firstCuts.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+  }
 #if defined(__GLIBC__)
   mallopt(M_TRIM_THRESHOLD, 128 << 10);  // the defaults
   mallopt(M_MMAP_THRESHOLD, 128 << 10);
@@ -95,6 +108,8 @@ void MeshCut(benchmark::State& state) {
   state.counters["median_copy_us"] = copy * 1e6;
   state.counters["ratio"] = copy > 0 ? cut / copy : 0;
   state.counters["ratio_kept_copy"] = Median(kept) > 0 ? cut / Median(kept) : 0;
+  state.counters["median_first_cut_us"] = Median(firstCuts) * 1e6;
+  state.counters["ratio_first_cut"] = copy > 0 ? Median(firstCuts) / copy : 0;
   state.counters["triangles"] = triangles / double(planes.size());
   state.counters["closed"] = closed ? 1 : 0;
   state.counters["volume_error"] = worstError;

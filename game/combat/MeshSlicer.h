@@ -22,8 +22,11 @@
 // and are dropped from cut pieces. Where an edge the surface already has lies inside the cut
 // (a crease touching the plane), the cap passes under it through a point of its own rather
 // than share that edge. Cuts run on any thread (scratch space is per thread, and the result
-// overload reuses the pieces' storage); cutting a 2,000-triangle building takes under a fifth
-// of a millisecond, some 25 copies of its mesh (bench Combat/MeshCut).
+// overload reuses the pieces' storage). Each thread remembers the weld, closedness and edge
+// numbers of the mesh it cut or checked last (compared byte for byte, so a mesh changed in
+// place is welded afresh): cutting one shared model again skips that work. Cutting a
+// 2,000-triangle building again costs about as much as 13 copies of its mesh, the first cut
+// about 20 (bench Combat/MeshCut).
 #include <cstdint>
 #include <vector>
 

@@ -4,10 +4,10 @@
 // fuzz target (built with clang) compiles it on its own.
 //
 // The way a cut goes:
-//   1. Weld positions (exact value) into position ids; classify each against the plane, points
-//      within 1e-5 of the mesh's size counting as on it.
-//   2. Classify triangles (back, front, crossing, in the plane, two corners at one position)
-//      and check closedness over the welded ids.
+//   1. Weld positions (exact value) into position ids and check closedness over them, unless
+//      the mesh is the one welded last (Prepare); classify each position against the plane,
+//      points within 1e-5 of the mesh's size counting as on it.
+//   2. Classify triangles (back, front, crossing, in the plane, two corners at one position).
 //   3. Split crossing triangles. A crossing point belongs to an input edge (keyed by its two
 //      vertices) and is computed from the welded ends in a fixed order, so both triangles on
 //      an edge, hard edges included, get the very same point.
@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,7 @@ constexpr uint32_t Ov(Kind k, uint32_t index) { return (uint32_t(k) << kKindShif
 constexpr Kind KindOf(uint32_t ov) { return Kind(ov >> kKindShift); }
 
 constexpr int kBack = 0, kFront = 1;
+constexpr uint32_t kNoEdge = ~0u;
 // Triangle classes; kTouching marks a whole triangle with an edge in the plane.
 constexpr uint8_t kWholeBack = 0, kWholeFront = 1, kCrossingTri = 2, kDropped = 3, kFacingAway = 4,
                   kFacingNormal = 5, kClassMask = 7, kTouching = 8;
@@ -74,8 +76,10 @@ struct Out {
 };
 
 struct Scratch {
-  PositionTable weld;
+  PositionTable weld;               // welded input positions only
+  PositionTable added;              // the points a cut adds (ids from the welded count on)
   std::vector<uint32_t> wid;        // input vertex -> pid
+  std::vector<uint32_t> cornerPid;  // each index's pid (wid[index])
   std::vector<Vector3> pidPos;      // pid -> position
   std::vector<uint32_t> pidSource;  // pid -> where a cap vertex there takes its colour from
   std::vector<double> dist;         // welded pid -> distance to the plane (0 on it)
@@ -88,6 +92,8 @@ struct Scratch {
   std::vector<uint64_t> edgeOverflow;  // (lo << 32 | hi << 1 | direction) past the slots
   KeyTable crossingIndex;
   KeyTable edgePoint;  // welded edge -> its crossing point's pid
+  // The same by edge number (Welded::cornerEdge, cornerWeldedEdge), kNoEdge for none yet.
+  std::vector<uint32_t> edgeCrossing, edgePid;
   std::vector<Crossing> crossings;
   std::vector<SideTri> tris[2];        // split parts and caps; whole triangles stay in the input
   std::vector<CapEdge> planeEdges[2];  // each side's edges with both ends on the plane
@@ -110,6 +116,26 @@ struct Scratch {
   std::vector<uint32_t> roots;
   std::vector<uint32_t> pieceVerts, pieceTris;
   std::vector<std::pair<uint32_t, uint32_t>> firstUse;  // (piece, ov) in order of first use
+
+  // The mesh welded last (its positions and indices as they were), so that cutting the same
+  // mesh again (one building model shared by many buildings, a mesh tried with several planes)
+  // skips the weld and the closedness check. weld, wid and the first `welded` entries of
+  // pidPos and pidSource belong to it; a cut only appends to those lists.
+  struct Welded {
+    bool valid = false;
+    std::vector<Vector3> positions;
+    std::vector<uint32_t> indices;
+    uint32_t welded = 0;
+    float scale = 0;
+    bool closed = false;
+    int8_t inverted = -1;  // signed volume below 0; -1 until asked
+    // Numbers for the edges (by vertex pair and by welded pair) from each index to the next
+    // corner of its triangle: made when the mesh is cut a second time, so that a mesh cut
+    // once pays nothing for them.
+    bool numbered = false;
+    std::vector<uint32_t> cornerEdge, cornerWeldedEdge;
+    uint32_t edges = 0, weldedEdges = 0;
+  } last;
 };
 
 inline Scratch& GetScratch() {
@@ -137,11 +163,11 @@ inline bool Finite(const Vector3& p) {
 
 // Welds positions into s.wid / s.pidPos; false when one is not finite. `scale` receives the
 // largest coordinate's size.
-inline bool Weld(const std::vector<Vector3>& positions, Scratch& s, size_t extra, float& scale) {
+inline bool Weld(const std::vector<Vector3>& positions, Scratch& s, float& scale) {
   const size_t n = positions.size();
   // Sized for two vertices at each position (meshes with hard edges have more, smooth ones
   // grow the table once): a small table is a cache-friendly one.
-  s.weld.Reset(n / 2 + extra);
+  s.weld.Reset(n / 2);
   s.wid.resize(n);
   s.pidPos.clear();
   s.pidSource.clear();
@@ -261,6 +287,63 @@ inline bool ClosedWelded(const std::vector<uint32_t>& indices, const std::vector
   return check.Closed();
 }
 
+enum class Prepared { kNotFinite, kBadIndex, kReady };
+
+inline void NumberEdges(const SliceMesh& mesh, Scratch& s) {
+  Scratch::Welded& last = s.last;
+  const size_t corners = s.cornerPid.size();
+  last.cornerEdge.resize(corners);
+  last.cornerWeldedEdge.resize(corners);
+  s.crossingIndex.Reset(corners / 2 + 16);
+  s.edgePoint.Reset(corners / 2 + 16);
+  uint32_t edges = 0, welded = 0;
+  for (size_t c = 0; c < corners; ++c) {
+    const size_t d = c % 3 == 2 ? c - 2 : c + 1;
+    const uint32_t i = mesh.indices[c], j = mesh.indices[d];
+    const uint32_t wi = s.cornerPid[c], wj = s.cornerPid[d];
+    bool inserted;
+    last.cornerEdge[c] = s.crossingIndex.FindOrInsert(
+        (uint64_t(std::min(i, j)) << 32) | std::max(i, j), edges, inserted);
+    edges += inserted;
+    last.cornerWeldedEdge[c] = s.edgePoint.FindOrInsert(
+        (uint64_t(std::min(wi, wj)) << 32) | std::max(wi, wj), welded, inserted);
+    welded += inserted;
+  }
+  last.edges = edges;
+  last.weldedEdges = welded;
+  last.numbered = true;
+}
+
+// Welds `mesh` into the scratch space and checks it is closed (s.last), unless it is the mesh
+// welded last, byte for byte: comparing costs a fraction of welding.
+inline Prepared Prepare(const SliceMesh& mesh, Scratch& s) {
+  Scratch::Welded& last = s.last;
+  const auto same = [](const auto& a, const auto& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0);
+  };
+  if (last.valid && same(last.positions, mesh.positions) && same(last.indices, mesh.indices)) {
+    s.pidPos.resize(last.welded);
+    s.pidSource.resize(last.welded);
+    if (!last.numbered) NumberEdges(mesh, s);
+    return Prepared::kReady;
+  }
+  last.valid = false;
+  if (!Weld(mesh.positions, s, last.scale)) return Prepared::kNotFinite;
+  if (!IndicesValid(mesh)) return Prepared::kBadIndex;
+  last.welded = static_cast<uint32_t>(s.pidPos.size());
+  last.closed = ClosedWelded(mesh.indices, s.wid, last.welded, s);
+  const size_t corners = mesh.indices.size() / 3 * 3;
+  s.cornerPid.resize(corners);
+  for (size_t i = 0; i < corners; ++i) s.cornerPid[i] = s.wid[mesh.indices[i]];
+  last.inverted = -1;
+  last.numbered = false;
+  last.positions.assign(mesh.positions.begin(), mesh.positions.end());
+  last.indices.assign(mesh.indices.begin(), mesh.indices.end());
+  last.valid = true;
+  return Prepared::kReady;
+}
+
 inline uint32_t Find(std::vector<uint32_t>& parent, uint32_t x) {
   while (parent[x] != x) {
     parent[x] = parent[parent[x]];
@@ -290,7 +373,8 @@ class Cutter {
 
  private:
   Corner Original(uint32_t i) const { return {Ov(kOriginal, i), s_.wid[i]}; }
-  Corner Cross(uint32_t i, uint32_t j);
+  // The crossing on the edge from index `corner` to the next corner of its triangle.
+  Corner Cross(uint32_t corner);
   uint32_t NewPosition(Vector3 p, uint32_t source);
   bool OnPlane(uint32_t pid) const { return pid >= welded_ || s_.sideOf[pid] == 0; }
   void RecordPlaneEdges(int side, const uint32_t* pid);
@@ -313,6 +397,7 @@ class Cutter {
   uint32_t welded_ = 0;
   size_t pieces_ = 0;  // written to the result so far
   bool capping_ = false;
+  bool numbered_ = false;  // s_.last's edges are numbered
   bool hasNormals_ = false, hasUvs_ = false, hasColors_ = false;
   double nx_ = 0, ny_ = 0, nz_ = 0, nd_ = 0;
   Vector3 normal_, axisU_, axisV_;
@@ -321,36 +406,46 @@ class Cutter {
 template <class F>
 void Cutter::ForEachTriangle(int side, F&& f) const {
   const uint32_t* indices = mesh_.indices.data();
-  const uint32_t* wid = s_.wid.data();
-  for (const uint32_t t : s_.whole[side]) {
-    const uint32_t* ov = indices + 3 * size_t(t);
-    const uint32_t pid[3] = {wid[ov[0]], wid[ov[1]], wid[ov[2]]};
-    f(ov, pid);
-  }
+  const uint32_t* cornerPid = s_.cornerPid.data();
+  for (const uint32_t t : s_.whole[side]) f(indices + 3 * size_t(t), cornerPid + 3 * size_t(t));
   for (const SideTri& t : s_.tris[side]) f(t.ov, t.pid);
 }
 
-inline Corner Cutter::Cross(uint32_t i, uint32_t j) {
+inline Corner Cutter::Cross(uint32_t corner) {
+  const uint32_t first = corner - corner % 3;
+  const uint32_t i = mesh_.indices[corner], j = mesh_.indices[first + (corner - first + 1) % 3];
   const uint32_t a = std::min(i, j), b = std::max(i, j);
-  bool inserted;
-  const uint32_t index = s_.crossingIndex.FindOrInsert(
-      (uint64_t(a) << 32) | b, static_cast<uint32_t>(s_.crossings.size()), inserted);
-  if (!inserted) return {Ov(kCrossing, index), s_.crossings[index].pid};
   const uint32_t wa = s_.wid[a], wb = s_.wid[b];
   const uint32_t lo = std::min(wa, wb), hi = std::max(wa, wb);
+  const uint32_t next = static_cast<uint32_t>(s_.crossings.size());
+  // Where the mesh's edges are numbered (it was cut before), arrays indexed by them; else
+  // tables keyed by the edge's ends.
+  uint32_t* index;
+  uint32_t* pid;
+  bool inserted;
+  if (numbered_) {
+    index = &s_.edgeCrossing[s_.last.cornerEdge[corner]];
+    if (*index != kNoEdge) return {Ov(kCrossing, *index), s_.crossings[*index].pid};
+    *index = next;
+    pid = &s_.edgePid[s_.last.cornerWeldedEdge[corner]];
+    inserted = *pid == kNoEdge;
+  } else {
+    index = &s_.crossingIndex.FindOrInsert((uint64_t(a) << 32) | b, next, inserted);
+    if (!inserted) return {Ov(kCrossing, *index), s_.crossings[*index].pid};
+    // One point per welded edge: across a hard edge the two triangles name the edge by
+    // different vertices, and must still meet at the same point.
+    pid = &s_.edgePoint.FindOrInsert((uint64_t(lo) << 32) | hi, 0, inserted);
+  }
   const double f = s_.dist[lo] / (s_.dist[lo] - s_.dist[hi]);
-  // One point per welded edge: across a hard edge the two triangles name the edge by
-  // different vertices, and must still meet at the same point.
-  uint32_t& pid = s_.edgePoint.FindOrInsert((uint64_t(lo) << 32) | hi, 0, inserted);
   if (inserted) {
     const Vector3 &p = s_.pidPos[lo], &q = s_.pidPos[hi];
     const Vector3 point(static_cast<float>(p.x + (double(q.x) - p.x) * f),
                         static_cast<float>(p.y + (double(q.y) - p.y) * f),
                         static_cast<float>(p.z + (double(q.z) - p.z) * f));
-    pid = NewPosition(point, Ov(kCrossing, index));
+    *pid = NewPosition(point, Ov(kCrossing, next));
   }
-  s_.crossings.push_back({a, b, static_cast<float>(wa == lo ? f : 1.0 - f), pid});
-  return {Ov(kCrossing, index), pid};
+  s_.crossings.push_back({a, b, static_cast<float>(wa == lo ? f : 1.0 - f), *pid});
+  return {Ov(kCrossing, next), s_.crossings.back().pid};
 }
 
 inline uint32_t Cutter::NewPosition(Vector3 p, uint32_t source) {
@@ -359,7 +454,9 @@ inline uint32_t Cutter::NewPosition(Vector3 p, uint32_t source) {
   // place: two edges meeting at a single position would join parts of the surface that do
   // not meet, and give the edges they both have twice.
   const uint32_t id = static_cast<uint32_t>(s_.pidPos.size());
-  while (s_.weld.Insert(p, id, s_.pidPos) != id) p.x = std::nextafter(p.x, INFINITY);
+  while (s_.weld.Find(p, s_.pidPos) != PositionTable::kNone ||
+         s_.added.Insert(p, id, s_.pidPos) != id)
+    p.x = std::nextafter(p.x, INFINITY);
   s_.pidPos.push_back(p);
   s_.pidSource.push_back(source);
   return id;
@@ -386,7 +483,7 @@ inline void Cutter::Split(uint32_t t) {
     if (sd[z] == 0) {
       // One corner on the plane, the other two either side: two triangles.
       const int a = (z + 1) % 3, b = (z + 2) % 3;
-      const Corner p = Cross(idx[a], idx[b]);
+      const Corner p = Cross(3 * t + uint32_t(a));
       Emit(sideIndex(sd[a]), Original(idx[a]), p, Original(idx[z]));
       Emit(sideIndex(sd[b]), p, Original(idx[b]), Original(idx[z]));
       return;
@@ -394,8 +491,8 @@ inline void Cutter::Split(uint32_t t) {
   // The corner alone on its side, then the other two in winding order.
   const int l = sd[0] == sd[1] ? 2 : (sd[0] == sd[2] ? 1 : 0);
   const int x = (l + 1) % 3, y = (l + 2) % 3;
-  const Corner p = Cross(idx[l], idx[x]);
-  const Corner q = Cross(idx[y], idx[l]);
+  const Corner p = Cross(3 * t + uint32_t(l));
+  const Corner q = Cross(3 * t + uint32_t(y));
   const Corner cl = Original(idx[l]), cx = Original(idx[x]), cy = Original(idx[y]);
   Emit(sideIndex(sd[l]), cl, p, q);
   // The quad p, x, y, q (convex), always split along p-y: the same triangle wound the other
@@ -666,8 +763,9 @@ inline void Cutter::Output(int side, SliceResult& result) {
     used = 0;
     uint32_t* piece = triPiece;
     uint32_t* corner = triLocal;
-    ForEachTriangle(side, [&](const uint32_t* ov, const uint32_t* pid) {
-      int32_t& k = pieceOfRoot[parent[pid[0]]];
+    // Whole input triangles (most of them) have input vertices only: no kind to look up.
+    auto triangle = [&](const uint32_t* ov, uint32_t pid0, auto original) {
+      int32_t& k = pieceOfRoot[parent[pid0]];
       if (k < 0) {
         k = static_cast<int32_t>(s_.pieceVerts.size());
         s_.pieceVerts.push_back(0);
@@ -677,14 +775,19 @@ inline void Cutter::Output(int side, SliceResult& result) {
       *piece++ = p;
       ++s_.pieceTris[p];
       for (int c = 0; c < 3; ++c) {
-        int32_t& at = local[KindOf(ov[c])][ov[c] & kIndexMask];
+        int32_t& at = original ? local[0][ov[c]] : local[KindOf(ov[c])][ov[c] & kIndexMask];
         if (at < 0) {
           at = static_cast<int32_t>(s_.pieceVerts[p]++);
           firstUse[used++] = {p, ov[c]};
         }
         *corner++ = static_cast<uint32_t>(at);
       }
-    });
+    };
+    const uint32_t* indices = mesh_.indices.data();
+    const uint32_t* cornerPid = s_.cornerPid.data();
+    for (const uint32_t t : s_.whole[side])
+      triangle(indices + 3 * size_t(t), cornerPid[3 * size_t(t)], std::true_type{});
+    for (const SideTri& t : s_.tris[side]) triangle(t.ov, t.pid[0], std::false_type{});
   };
   assign();
   if (capping_ && s_.pieceVerts.size() > 1 && JoinHollows(side)) {
@@ -747,9 +850,10 @@ inline void Cutter::Fill(const Plane& plane, SliceResult& result) {
   const double len =
       std::sqrt(double(plane.normal.x) * plane.normal.x + double(plane.normal.y) * plane.normal.y +
                 double(plane.normal.z) * plane.normal.z);
-  float scale = 0;
-  if (!Finite(plane.normal) || !std::isfinite(plane.distance) ||
-      !Weld(mesh_.positions, s_, triCount / 4 + 16, scale)) {
+  const Prepared prepared = Finite(plane.normal) && std::isfinite(plane.distance)
+                                ? Prepare(mesh_, s_)
+                                : Prepared::kNotFinite;
+  if (prepared == Prepared::kNotFinite) {
     Log::Warning(
         "MeshSlicer : the plane or the mesh holds a number that is not finite; nothing was "
         "cut");
@@ -759,7 +863,7 @@ inline void Cutter::Fill(const Plane& plane, SliceResult& result) {
     Log::Warning("MeshSlicer : the cutting plane has no normal; nothing was cut");
     return;
   }
-  if (n >= kIndexMask || !IndicesValid(mesh_)) {
+  if (n >= kIndexMask || prepared == Prepared::kBadIndex) {
     Log::Warning("MeshSlicer : a triangle indexes past the mesh's vertices; nothing was cut");
     return;
   }
@@ -774,8 +878,8 @@ inline void Cutter::Fill(const Plane& plane, SliceResult& result) {
   normal_ = Vector3(float(nx_), float(ny_), float(nz_));
 
   // Sides of the welded positions; near the plane means on it.
-  welded_ = static_cast<uint32_t>(s_.pidPos.size());
-  const double eps = 1e-5 * scale;
+  welded_ = s_.last.welded;
+  const double eps = 1e-5 * s_.last.scale;
   s_.dist.resize(welded_);
   s_.sideOf.resize(welded_);
   bool anyFront = false;
@@ -790,15 +894,13 @@ inline void Cutter::Fill(const Plane& plane, SliceResult& result) {
 
   s_.triClass.resize(triCount);
   bool inPlane = false;
-  ClosedCheck closedness(s_, welded_);
   for (size_t t = 0; t < triCount; ++t) {
-    const uint32_t* idx = &mesh_.indices[3 * t];
-    const uint32_t w0 = s_.wid[idx[0]], w1 = s_.wid[idx[1]], w2 = s_.wid[idx[2]];
+    const uint32_t* w = &s_.cornerPid[3 * t];
+    const uint32_t w0 = w[0], w1 = w[1], w2 = w[2];
     uint8_t cls;
     if (w0 == w1 || w1 == w2 || w0 == w2) {
       cls = kDropped;
     } else {
-      closedness.Add(w0, w1, w2);
       const int a = s_.sideOf[w0], b = s_.sideOf[w1], c = s_.sideOf[w2];
       const bool pos = a > 0 || b > 0 || c > 0, neg = a < 0 || b < 0 || c < 0;
       const int zeros = (a == 0) + (b == 0) + (c == 0);
@@ -821,14 +923,15 @@ inline void Cutter::Fill(const Plane& plane, SliceResult& result) {
   // A face in the plane closes the side it faces away from: facing the normal, the back. An
   // inside-out mesh turns that round (its faces point into the solid).
   size_t counts[4] = {0, 0, 0, 0};
-  const bool inverted = inPlane && [&] {
+  if (inPlane && s_.last.inverted < 0) {
     double v = 0;
     for (size_t t = 0; t < triCount; ++t) {
       const uint32_t* idx = &mesh_.indices[3 * t];
       v += Sixfold(mesh_.positions[idx[0]], mesh_.positions[idx[1]], mesh_.positions[idx[2]]);
     }
-    return v < 0;
-  }();
+    s_.last.inverted = v < 0;
+  }
+  const bool inverted = inPlane && s_.last.inverted == 1;
   for (size_t t = 0; t < triCount; ++t) {
     uint8_t& cls = s_.triClass[t];
     if (cls == kFacingAway || cls == kFacingNormal)
@@ -836,7 +939,7 @@ inline void Cutter::Fill(const Plane& plane, SliceResult& result) {
     ++counts[cls & kClassMask];
   }
 
-  const bool closed = closedness.Closed();
+  const bool closed = s_.last.closed;
   if (counts[kCrossingTri] == 0 && (counts[kWholeBack] == 0 || counts[kWholeFront] == 0)) {
     // Nothing crosses: the mesh whole, as it came.
     NextPiece(result, counts[kWholeFront] > 0 || (counts[kWholeBack] == 0 && anyFront)) = mesh_;
@@ -857,8 +960,15 @@ inline void Cutter::Fill(const Plane& plane, SliceResult& result) {
   axisU_ = Vector3::Cross(helper, normal_).normalized();
   axisV_ = Vector3::Cross(normal_, axisU_);
 
-  s_.crossingIndex.Reset(counts[kCrossingTri] * 2 + 16);
-  s_.edgePoint.Reset(counts[kCrossingTri] * 2 + 16);
+  numbered_ = s_.last.numbered;
+  if (numbered_) {
+    s_.edgeCrossing.assign(s_.last.edges, kNoEdge);
+    s_.edgePid.assign(s_.last.weldedEdges, kNoEdge);
+  } else {
+    s_.crossingIndex.Reset(counts[kCrossingTri] * 2 + 16);
+    s_.edgePoint.Reset(counts[kCrossingTri] * 2 + 16);
+  }
+  s_.added.Reset(counts[kCrossingTri] + 16);
   s_.crossings.clear();
   for (int side = 0; side < 2; ++side) {
     s_.tris[side].clear();
@@ -875,11 +985,7 @@ inline void Cutter::Fill(const Plane& plane, SliceResult& result) {
     }
     if (cls == kDropped) continue;
     *whole[cls & kClassMask]++ = static_cast<uint32_t>(t);
-    if ((cls & kTouching) && capping_) {
-      const uint32_t* idx = &mesh_.indices[3 * t];
-      const uint32_t pid[3] = {s_.wid[idx[0]], s_.wid[idx[1]], s_.wid[idx[2]]};
-      RecordPlaneEdges(cls & kClassMask, pid);
-    }
+    if ((cls & kTouching) && capping_) RecordPlaneEdges(cls & kClassMask, &s_.cornerPid[3 * t]);
   }
   if (capping_) BuildCaps();
   Output(kBack, result);
@@ -938,11 +1044,8 @@ inline double MeshVolume(const SliceMesh& mesh) {
 }
 
 inline bool MeshIsClosed(const SliceMesh& mesh) {
-  if (!slice::IndicesValid(mesh)) return false;
   slice::Scratch& s = slice::GetScratch();
-  float scale;
-  if (!slice::Weld(mesh.positions, s, 0, scale)) return false;
-  return slice::ClosedWelded(mesh.indices, s.wid, static_cast<uint32_t>(s.pidPos.size()), s);
+  return slice::Prepare(mesh, s) == slice::Prepared::kReady && s.last.closed;
 }
 
 inline Vector3 MeshCenterOfMass(const SliceMesh& mesh) {

@@ -194,6 +194,23 @@ class PositionTable {
     return id;
   }
 
+  // The id of the position at p, or kNone.
+  static constexpr uint32_t kNone = ~0u;
+  uint32_t Find(const Vector3& p, const std::vector<Vector3>& idPositions) const {
+    if (slots_.empty()) return kNone;
+    const uint32_t x = Bits(p.x), y = Bits(p.y), z = Bits(p.z);
+    const uint32_t h = Hash(x, y, z);
+    size_t i = h & mask_;
+    while (slots_[i].id1 != 0) {
+      if (slots_[i].hash == h) {
+        const Vector3& q = idPositions[slots_[i].id1 - 1];
+        if (Bits(q.x) == x && Bits(q.y) == y && Bits(q.z) == z) return slots_[i].id1 - 1;
+      }
+      i = (i + 1) & mask_;
+    }
+    return kNone;
+  }
+
   static uint32_t Bits(float f) {
     f += 0.0f;  // -0 becomes +0
     uint32_t b;

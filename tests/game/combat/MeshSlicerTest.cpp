@@ -350,6 +350,57 @@ TEST(MeshSlicerTest, CuttingIntoAReusedResultMatchesAFreshCut) {
   }
 }
 
+// The slicer remembers the mesh it welded last: a mesh that changed in place (a position
+// moved, a triangle gone), or another check in between, must never see the old weld.
+TEST(MeshSlicerTest, RecuttingAChangedMeshSeesTheChange) {
+  const Plane plane(Vector3::up(), Vector3::zero());
+  SliceMesh mesh = Box(Vector3(-1, -1, -1), Vector3(1, 1, 1), 2);
+  LogCapture log;
+  detail::ResetSlicerWarnings();
+  const struct {
+    const char* name;
+    void (*change)(SliceMesh&);
+    bool capped;
+    double volume;  // of all pieces together
+  } steps[] = {
+      {"as built", [](SliceMesh&) {}, true, 8},
+      {"the same again", [](SliceMesh&) {}, true, 8},
+      {"lower half moved down",
+       [](SliceMesh& m) {
+         for (Vector3& p : m.positions)
+           if (p.y < 0) p.y -= 1;
+       },
+       true, 12},
+      {"a triangle gone", [](SliceMesh& m) { m.indices.resize(m.indices.size() - 3); }, false, 0},
+      {"the triangle back",
+       [](SliceMesh& m) {
+         const SliceMesh fresh = Box(Vector3(-1, -2, -1), Vector3(1, 1, 1), 2);
+         m.indices = fresh.indices;
+       },
+       true, 12},
+      {"a position not finite", [](SliceMesh& m) { m.positions[0].x = NAN; }, false, -1},
+      {"finite again", [](SliceMesh& m) { m.positions[0].x = -1; }, true, 12},
+  };
+  for (const auto& step : steps) {
+    step.change(mesh);
+    const bool closedBefore = MeshSlicer::IsClosed(mesh);
+    const SliceResult r = MeshSlicer::Cut(mesh, plane);
+    if (step.volume < 0) {
+      EXPECT_TRUE(r.pieces.empty()) << step.name;
+      continue;
+    }
+    EXPECT_EQ(closedBefore, step.capped) << step.name;
+    EXPECT_EQ(r.capped, step.capped) << step.name;
+    ASSERT_EQ(r.pieces.size(), 2u) << step.name;
+    double volume = 0;
+    for (const SliceMesh& piece : r.pieces) {
+      volume += MeshSlicer::Volume(piece);
+      EXPECT_EQ(MeshSlicer::IsClosed(piece), step.capped) << step.name;
+    }
+    if (step.capped) EXPECT_NEAR(volume, step.volume, 1e-5) << step.name;
+  }
+}
+
 TEST(MeshSlicerTest, VolumeAndClosednessFollowTheEngineWinding) {
   // The engine's winding: RecalculateNormals gives outward normals for the cube's triangles.
   SliceMesh bare = Cube();

@@ -651,9 +651,30 @@ inline std::string CheckCut(const SliceMesh& in, const Plane& plane, const Slice
 // are closed but pinched there); where the second plane crosses that point the cut's loops
 // touch, and the cap may hold a triangle turned over. Closedness, volumes and the rest still
 // hold.
+// Bit for bit the same pieces.
+inline bool SameResult(const SliceResult& a, const SliceResult& b) {
+  const auto same = [](const auto& x, const auto& y) {
+    return x.size() == y.size() &&
+           (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(x[0])) == 0);
+  };
+  if (a.pieces.size() != b.pieces.size() || a.front != b.front || a.capped != b.capped)
+    return false;
+  for (size_t k = 0; k < a.pieces.size(); ++k) {
+    const SliceMesh &p = a.pieces[k], &q = b.pieces[k];
+    if (!same(p.positions, q.positions) || !same(p.normals, q.normals) || !same(p.uvs, q.uvs) ||
+        !same(p.colors, q.colors) || !same(p.indices, q.indices))
+      return false;
+  }
+  return true;
+}
+
 inline std::string CheckCutTwice(Source& src) {
   const Case c = RandomCase(src);
   const SliceResult r = detail::CutMesh(c.mesh, c.plane);
+  // Cut again straight away, the slicer finds the mesh it welded last and goes by the edge
+  // numbers it keeps for it: the same pieces either way.
+  if (!SameResult(r, detail::CutMesh(c.mesh, c.plane)))
+    return c.what + ": cut again, the same mesh gave other pieces";
   if (std::string problem = CheckCut(c.mesh, c.plane, r, c.outward); !problem.empty())
     return c.what + ": " + problem;
   if (r.pieces.empty()) return "";
