@@ -220,6 +220,11 @@ std::vector<Ref<Image>> FlatRobot(Transform* t) {
   Image* head = Tile(t, "Preview.Head", Vector2{0, 140}, Vector2{90, 70});
   Image* torso = Tile(t, "Preview.Torso", Vector2{0, 45}, Vector2{170, 120});
   Image* legs = Tile(t, "Preview.Legs", Vector2{0, -70}, Vector2{140, 100});
+  // A visor and a chest plate, so the blocks read as a robot.
+  Tile(head->transform(), "Visor", Vector2{0, 4}, Vector2{64, 16})->color(Palette::Backdrop);
+  MakeIcon(torso->transform(), "Chest", icon::Bolt, kCentre, Vector2{0, 6}, Vector2{64, 64},
+           Color{1, 1, 1, 0.6f});
+  Tile(legs->transform(), "Gap", Vector2{0, -12}, Vector2{16, 76})->color(Palette::Backdrop);
   return {head, torso, arms, legs};
 }
 
@@ -270,13 +275,17 @@ PlayerUpgrade* BuildUpgrade(Menu* menu, Transform* canvas, InfoBar* bar) {
   auto* screen = AddScreen<PlayerUpgrade>(menu, canvas, "Upgrade", bar);
   Transform* t = screen->transform();
   screen->txtPart = MakeLabel(t, "PartTitle", "", kCentre, Vector2{0, 195}, Vector2{700, 36}, 26);
-  MakeIcon(t, "Part", icon::Wrench, kCentre, Vector2{0, 70}, Vector2{170, 170});
+  screen->img = MakeIcon(t, "Part", icon::Wrench, kCentre, Vector2{0, 70}, Vector2{170, 170});
+  for (const char* i : kPartIcons) screen->icons.push_back(Sprite::Shape(i));
   for (size_t p = 0; p < 4; ++p)
     screen->buttons.emplace_back(MakeButton(
         t, (std::string("btn_Upgrade") + kPartNames[p]).c_str(), kPartNames[p], kPartIcons[p],
         kCentre, Vector2{-kSideX, kPartRows[p]}, Vector2{220, 72}, ButtonStyle::Secondary));
   screen->spec = RatingBar(t, "Rating", "Rating", Vector2{0, -60});
-  for (size_t r = 0; r < RobotCount(); ++r) screen->robotNames.emplace_back(LookOf(r).name);
+  for (size_t r = 0; r < RobotCount(); ++r) {
+    screen->robotNames.emplace_back(LookOf(r).name);
+    screen->robotColours.push_back(LookOf(r).colour);
+  }
   // The price tag of the next level, beside the upgrade button.
   GameObject* tag = UiObject("PriceTag", t);
   tag->GetComponent<RectTransform>()->SetAnchored(kCentre, Vector2{kSideX, -30}, Vector2{220, 110});

@@ -101,6 +101,11 @@ void PlayerUpgrade::Show(Type type) {
   int r = 0;
   const Robot::Part* part = Worn(type, &r);
   if (robot) WearFittedParts(robot.get(), Robots());
+  if (img) {
+    if (static_cast<size_t>(type) < icons.size()) img->sprite(icons[static_cast<size_t>(type)]);
+    if (static_cast<size_t>(r) < robotColours.size())
+      img->color(robotColours[static_cast<size_t>(r)]);
+  }
   if (spec) {
     // The bar keeps its proportion when its length changes with the part type.
     const float oldMax = spec->maxValue(), oldValue = spec->value();

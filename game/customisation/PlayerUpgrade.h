@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -29,7 +30,11 @@ class PlayerUpgrade : public Panel {
   Ref<Text> txtMessage;
   Ref<GameObject> UpgradePointer;
   std::vector<std::string> robotNames;  // position = robot index
-  Ref<Transform> robot;                 // the display model, when the scene has one
+  // The picture of the shown part: its type's icon in its robot's colour.
+  Ref<Image> img;
+  std::vector<Sprite> icons;        // one per type
+  std::vector<Color> robotColours;  // position = robot index
+  Ref<Transform> robot;             // the display model, when the scene has one
 
   static void Reflect(Reflector<PlayerUpgrade>& r) {
     r.Field("buttons", &PlayerUpgrade::buttons)
@@ -38,6 +43,7 @@ class PlayerUpgrade : public Panel {
         .Field("txtPart", &PlayerUpgrade::txtPart)
         .Field("txtMessage", &PlayerUpgrade::txtMessage)
         .Field("UpgradePointer", &PlayerUpgrade::UpgradePointer)
+        .Field("img", &PlayerUpgrade::img)
         .Field("robot", &PlayerUpgrade::robot);
   }
 
