@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/Model.h"
 #include "engine/core/Transform.h"
 #include "engine/packages/character/Health.h"
 #include "engine/packages/weapons/WeaponLauncher.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
 #include "engine/services/SqliteStore.h"
@@ -91,6 +93,31 @@ TEST_F(RobotFitTest, SavedStateOutsideTheCatalogueStillDressesTheRobot) {
   EXPECT_FLOAT_EQ(v.gunDamage, Values(Type::Arms, 0, 0)[0]);
   EXPECT_FLOAT_EQ(v.stamina, Values(Type::Legs, 0, last)[0]);
   EXPECT_FLOAT_EQ(v.health, Values(Type::Torso, 0, 0)[0]);
+}
+
+// The player's model wears each worn part's mesh from that robot's own model, on the one
+// skeleton they share.
+TEST_F(RobotFitTest, TheModelWearsTheMeshesOfTheWornRobots) {
+  ModelPtr base = Models::Load("Models/robot");
+  ModelPtr nova = Models::Load("Models/robot_3");
+  ModelPtr striker = Models::Load("Models/robot_0");
+  ASSERT_TRUE(base && nova && striker);
+  Transform* root = base->Instantiate()->transform();
+  Robot::Part::setCurrent(Type::Head, 3);
+  EXPECT_EQ(WearFittedParts(root, core->robots), 4);
+  auto meshOf = [](const Model& m, const char* node) {
+    return m.meshes[static_cast<size_t>(m.nodes[static_cast<size_t>(m.FindNode(node))].mesh)].mesh;
+  };
+  auto worn = [root](const char* node) -> MeshPtr {
+    std::vector<SkinnedMeshRenderer*> all =
+        root->gameObject()->GetComponentsInChildren<SkinnedMeshRenderer>();
+    for (SkinnedMeshRenderer* r : all)
+      if (r->gameObject()->name() == node) return r->sharedMesh;
+    return nullptr;
+  };
+  EXPECT_EQ(worn("Mesh.Head"), meshOf(*nova, "Mesh.Head"));
+  EXPECT_EQ(worn("Mesh.Legs"), meshOf(*striker, "Mesh.Legs"));
+  EXPECT_NE(worn("Mesh.Head"), meshOf(*striker, "Mesh.Head"));
 }
 
 TEST_F(RobotFitTest, FittingSetsLaserGunsHealthAndStamina) {
