@@ -84,6 +84,14 @@ bool CareerAutoplay::Ready() const {
   return true;
 }
 
+namespace {
+bool Interactable(const char* name) {
+  GameObject* obj = GameObject::Find(name);
+  Button* b = obj && obj->activeInHierarchy() ? obj->GetComponent<Button>() : nullptr;
+  return b && b->interactable();
+}
+}  // namespace
+
 bool CareerAutoplay::Tap(const char* name) {
   GameObject* obj = GameObject::Find(name);
   if (!Shown(obj)) return false;
@@ -133,7 +141,20 @@ void CareerAutoplay::Menu() {
       Tap(freeplay_ ? "btn_Freeplay" : "btn_Career");
       break;
     case ID::PlayerAssembly:
-      Tap("btn_AssemblyNext");
+      // After the first won level only the upgrade button leads on, into its walkthrough.
+      if (!Interactable("btn_AssemblyNext") && Tap("btn_Upgrade"))
+        Say("to the upgrades");
+      else
+        Tap("btn_AssemblyNext");
+      break;
+    case ID::PlayerUpgrade:
+      // The upgrade walkthrough: the highlighted part button, then the upgrade button.
+      for (const char* name : {"btn_UpgradeHead", "btn_UpgradeTorso", "btn_UpgradeArms",
+                               "btn_UpgradeLegs", "btn_UpgradePart"})
+        if (Interactable(name) && Tap(name)) {
+          Say(std::string("upgrade walkthrough: ") + name);
+          break;
+        }
       break;
     case ID::PackSelection:
       if (Tap("btn_PackPlay"))

@@ -1,5 +1,7 @@
 #include "app/MenuAutoplay.h"
 
+#include <memory>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -9,8 +11,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptedInput.h"
 #include "game/ads/Ads.h"
+#include "game/core/Core.h"
 #include "game/core/Loading.h"
 #include "game/core/Menu.h"
+#include "game/customisation/PlayerAssembly.h"
+#include "game/customisation/PlayerUpgrade.h"
+#include "game/customisation/Robot.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PopUp.h"
 
@@ -89,7 +95,51 @@ void MenuAutoplay::BuildScript() {
   add("tap btn_Back", tap("btn_Back"), panel(ID::Home), name(ID::Home));
   add("tap btn_Play", tap("btn_Play"), panel(ID::ModeSelection), name(ID::ModeSelection));
   add("tap btn_Career", tap("btn_Career"), panel(ID::PlayerAssembly), name(ID::PlayerAssembly));
+  // Fit a part of another robot: preview the second robot's arms and buy them (a save that
+  // owns them already shows no buy button), then raise them a level on the upgrade screen.
+  using Type = Robot::Part::Type;
+  auto assembly = [] { return PlayerAssembly::Inst(); };
+  add(
+      "tap btn_PartArms", tap("btn_PartArms"),
+      [assembly] { return assembly() && assembly()->currentType() == Type::Arms; },
+      "assembly: Arms");
+  add(
+      "tap btn_Skin1", tap("btn_Skin1"),
+      [assembly] { return assembly() && assembly()->previewRobot() == 1; },
+      "assembly: robot 1's Arms");
+  add(
+      "tap btn_BuyPart",
+      [tap] {
+        GameObject* buy = GameObject::Find("btn_BuyPart");
+        return !(buy && buy->activeInHierarchy()) || tap("btn_BuyPart")();
+      },
+      [assembly] {
+        return Robot::Part::isUnlocked(Type::Arms, 1) && assembly() &&
+               assembly()->selection(Type::Arms) == 1;
+      },
+      "assembly: robot 1's Arms fitted");
   add("tap btn_Upgrade", tap("btn_Upgrade"), panel(ID::PlayerUpgrade), name(ID::PlayerUpgrade));
+  add(
+      "tap btn_UpgradeArms", tap("btn_UpgradeArms"),
+      [] {
+        auto* up = dynamic_cast<PlayerUpgrade*>(Panel::Get(ID::PlayerUpgrade));
+        return up && up->shownType() == Type::Arms;
+      },
+      "upgrade: Arms");
+  auto level = std::make_shared<int>(0);
+  add(
+      "tap btn_UpgradePart",
+      [tap, level] {
+        *level = Robot::Part::getUpgradeIndex(Type::Arms, 1);
+        GameObject* up = GameObject::Find("btn_UpgradePart");
+        return !(up && up->activeInHierarchy()) || tap("btn_UpgradePart")();
+      },
+      [level] {
+        GameObject* up = GameObject::Find("btn_UpgradePart");
+        return Robot::Part::getUpgradeIndex(Type::Arms, 1) == *level + 1 ||
+               !(up && up->activeInHierarchy());
+      },
+      "upgrade: Arms raised a level");
   add("back", back, panel(ID::PlayerAssembly), name(ID::PlayerAssembly));
   add("tap btn_AssemblyNext", tap("btn_AssemblyNext"), panel(ID::PackSelection),
       name(ID::PackSelection));

@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/core/Core.h"
@@ -158,14 +160,113 @@ ModeSelection* BuildModeSelection(Menu* menu, Transform* canvas, InfoBar* bar) {
   return screen;
 }
 
+// The catalogue robots' names and colours on the customisation screens, by robot index.
+struct RobotLook {
+  const char* name;
+  Color colour;
+};
+constexpr RobotLook kRobotLooks[] = {{"Striker", Color{0.35f, 0.62f, 1.00f, 1.f}},
+                                     {"Titan", Color{1.00f, 0.55f, 0.15f, 1.f}},
+                                     {"Viper", Color{0.30f, 0.85f, 0.38f, 1.f}},
+                                     {"Nova", Color{0.72f, 0.42f, 0.96f, 1.f}}};
+constexpr const char* kPartNames[] = {"Head", "Torso", "Arms", "Legs"};
+constexpr const char* kPartIcons[] = {icon::Laser, icon::Heart, icon::Fire, icon::Bolt};
+// Rows of the part buttons and rating bars, from the top.
+constexpr float kPartRows[] = {150, 70, -10, -90};
+constexpr float kSideX = 430;
+
+size_t RobotCount() {
+  const Core* core = Core::Inst();
+  return core && !core->robots.empty() ? core->robots.size() : std::size(kRobotLooks);
+}
+
+RobotLook LookOf(size_t robot) {
+  if (robot < std::size(kRobotLooks)) return kRobotLooks[robot];
+  return {"Robot", Palette::TextDim};
+}
+
+Image* Tile(Transform* parent, const char* name, Vector2 at, Vector2 size) {
+  GameObject* obj = UiObject(name, parent);
+  obj->GetComponent<RectTransform>()->SetAnchored(kCentre, at, size);
+  auto* img = obj->AddComponent<Image>();
+  img->raycastTarget(false);
+  return img;
+}
+
+// A rating bar: its part's name above a bar that fills toward the rating.
+Slider* RatingBar(Transform* parent, const char* name, const char* title, Vector2 at) {
+  MakeLabel(parent, (std::string(name) + "Label").c_str(), title, kCentre, Vector2{at.x, at.y + 20},
+            Vector2{220, 30}, 22, TextAnchor::MiddleLeft, Palette::TextDim);
+  GameObject* bar = UiObject(name, parent);
+  bar->GetComponent<RectTransform>()->SetAnchored(kCentre, Vector2{at.x, at.y - 10},
+                                                  Vector2{220, 16});
+  bar->AddComponent<Image>()->color(Palette::Track);
+  GameObject* fill = Stretched("Fill", bar->transform());
+  auto* fillImage = fill->AddComponent<Image>();
+  fillImage->color(Palette::Good);
+  fillImage->raycastTarget(false);
+  auto* slider = bar->AddComponent<Slider>();
+  slider->minValue(0);
+  slider->maxValue(1);
+  slider->fillRect(fill->GetComponent<RectTransform>());
+  slider->interactable(false);
+  return slider;
+}
+
+// The flat robot in the middle of the assembly screen: one tile per part type, in type order
+// in the returned list (the arms are drawn behind the torso).
+std::vector<Ref<Image>> FlatRobot(Transform* t) {
+  Image* arms = Tile(t, "Preview.Arms", Vector2{0, 80}, Vector2{280, 40});
+  Image* head = Tile(t, "Preview.Head", Vector2{0, 140}, Vector2{90, 70});
+  Image* torso = Tile(t, "Preview.Torso", Vector2{0, 45}, Vector2{170, 120});
+  Image* legs = Tile(t, "Preview.Legs", Vector2{0, -70}, Vector2{140, 100});
+  // A visor and a chest plate, so the blocks read as a robot.
+  Tile(head->transform(), "Visor", Vector2{0, 4}, Vector2{64, 16})->color(Palette::Backdrop);
+  MakeIcon(torso->transform(), "Chest", icon::Bolt, kCentre, Vector2{0, 6}, Vector2{64, 64},
+           Color{1, 1, 1, 0.6f});
+  Tile(legs->transform(), "Gap", Vector2{0, -12}, Vector2{16, 76})->color(Palette::Backdrop);
+  return {head, torso, arms, legs};
+}
+
+Text* TextOf(Button* b) {
+  if (!b) return nullptr;
+  Transform* label = b->transform()->Find("Label");
+  return label ? label->GetComponent<Text>() : nullptr;
+}
+
 PlayerAssembly* BuildAssembly(Menu* menu, Transform* canvas, InfoBar* bar) {
   auto* screen = AddScreen<PlayerAssembly>(menu, canvas, "Your Robot", bar);
   Transform* t = screen->transform();
-  MakeIcon(t, "Robot", icon::Robot, kCentre, Vector2{0, kMiddle + 50}, Vector2{220, 220});
-  Caption(t, "Hint", "Build your robot part by part", Vector2{0, kMiddle - 110});
+  screen->txtPart = MakeLabel(t, "PartTitle", "", kCentre, Vector2{0, 195}, Vector2{600, 36}, 26);
+  screen->preview = FlatRobot(t);
+  for (size_t p = 0; p < 4; ++p) {
+    screen->PartButtons.emplace_back(MakeButton(
+        t, (std::string("btn_Part") + kPartNames[p]).c_str(), kPartNames[p], kPartIcons[p], kCentre,
+        Vector2{-kSideX, kPartRows[p]}, Vector2{220, 72}, ButtonStyle::Secondary));
+    screen->specs.emplace_back(RatingBar(t, (std::string("Rating") + kPartNames[p]).c_str(),
+                                         kPartNames[p], Vector2{kSideX, kPartRows[p]}));
+  }
+  const size_t robots = RobotCount();
+  const float gap = 210;
+  for (size_t r = 0; r < robots; ++r) {
+    const RobotLook look = LookOf(r);
+    const float x = (static_cast<float>(r) - (static_cast<float>(robots) - 1) / 2) * gap;
+    Button* b = MakeButton(t, ("btn_Skin" + std::to_string(r)).c_str(), look.name, icon::Robot,
+                           kCentre, Vector2{x, -160}, Vector2{190, 52}, ButtonStyle::Secondary);
+    MakeIcon(b->transform(), "Swatch", icon::Star, Vector2{1, 1}, Vector2{-10, -10},
+             Vector2{22, 22}, look.colour);
+    screen->SkinButtons.emplace_back(b);
+    screen->robotColours.push_back(look.colour);
+    screen->robotNames.emplace_back(look.name);
+  }
+  screen->txtMessage = MakeLabel(t, "Message", "", kCentre, Vector2{0, -208}, Vector2{700, 30}, 22,
+                                 TextAnchor::MiddleCenter, Palette::Coin);
   screen->btnUpgrade = MakeButton(t, "btn_Upgrade", "Upgrade", icon::Wrench, kBottomLeft,
                                   Vector2{kActionX, kActionY}, kActionSize, ButtonStyle::Secondary);
-  screen->btn_Next = MakeButton(t, "btn_AssemblyNext", "Next", icon::Next, kBottomRight,
+  screen->btnBuy = MakeButton(t, "btn_BuyPart", "Buy", icon::Coin, kBottomCentre,
+                              Vector2{0, kActionY}, Vector2{300, 80});
+  screen->txtPrice = TextOf(screen->btnBuy.get());
+  screen->btn_Next = MakeButton(t, "btn_AssemblyNext", "Play", icon::Next, kBottomRight,
                                 Vector2{-kActionX, kActionY}, kActionSize);
   return screen;
 }
@@ -173,8 +274,29 @@ PlayerAssembly* BuildAssembly(Menu* menu, Transform* canvas, InfoBar* bar) {
 PlayerUpgrade* BuildUpgrade(Menu* menu, Transform* canvas, InfoBar* bar) {
   auto* screen = AddScreen<PlayerUpgrade>(menu, canvas, "Upgrade", bar);
   Transform* t = screen->transform();
-  MakeIcon(t, "Part", icon::Wrench, kCentre, Vector2{0, kMiddle + 50}, Vector2{200, 200});
-  Caption(t, "Hint", "Raise the level of the parts you wear", Vector2{0, kMiddle - 110});
+  screen->txtPart = MakeLabel(t, "PartTitle", "", kCentre, Vector2{0, 195}, Vector2{700, 36}, 26);
+  screen->img = MakeIcon(t, "Part", icon::Wrench, kCentre, Vector2{0, 70}, Vector2{170, 170});
+  for (const char* i : kPartIcons) screen->icons.push_back(Sprite::Shape(i));
+  for (size_t p = 0; p < 4; ++p)
+    screen->buttons.emplace_back(MakeButton(
+        t, (std::string("btn_Upgrade") + kPartNames[p]).c_str(), kPartNames[p], kPartIcons[p],
+        kCentre, Vector2{-kSideX, kPartRows[p]}, Vector2{220, 72}, ButtonStyle::Secondary));
+  screen->spec = RatingBar(t, "Rating", "Rating", Vector2{0, -60});
+  for (size_t r = 0; r < RobotCount(); ++r) {
+    screen->robotNames.emplace_back(LookOf(r).name);
+    screen->robotColours.push_back(LookOf(r).colour);
+  }
+  // The price tag of the next level, beside the upgrade button.
+  GameObject* tag = UiObject("PriceTag", t);
+  tag->GetComponent<RectTransform>()->SetAnchored(kCentre, Vector2{kSideX, -30}, Vector2{220, 110});
+  MakeLabel(tag->transform(), "PriceTitle", "Next level", kCentre, Vector2{0, 28}, Vector2{200, 30},
+            22, TextAnchor::MiddleCenter, Palette::TextDim);
+  MakeIcon(tag->transform(), "Coin", icon::Coin, kCentre, Vector2{-70, -16}, Vector2{40, 40},
+           Palette::Coin);
+  screen->txtUpgrade = MakeLabel(tag->transform(), "txtUpgrade", "", kCentre, Vector2{20, -16},
+                                 Vector2{140, 40}, 30, TextAnchor::MiddleCenter, Palette::Coin);
+  screen->txtMessage = MakeLabel(t, "Message", "", kCentre, Vector2{0, -160}, Vector2{700, 30}, 22,
+                                 TextAnchor::MiddleCenter, Palette::Coin);
   screen->btn_Next = MakeButton(t, "btn_UpgradePart", "Upgrade", icon::Up, kBottomRight,
                                 Vector2{-kActionX, kActionY}, kActionSize);
   return screen;

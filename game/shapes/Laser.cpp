@@ -9,7 +9,12 @@
 
 namespace sc {
 
-void Laser::Awake() { cont_ = GetComponentInParent<ThirdPersonController>(true); }
+void Laser::Awake() {
+  cont_ = GetComponentInParent<ThirdPersonController>(true);
+  // Ready to fire from the first press; only a laser that has run dry waits for a full charge.
+  energy_current = energy_max;
+  empty_ = energy_max <= 0.f;
+}
 
 void Laser::Shoot(bool shoot, Vector3 target) {
   target_ = target;

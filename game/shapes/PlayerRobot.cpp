@@ -6,7 +6,9 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/Core.h"
 #include "game/core/Manager.h"
+#include "game/customisation/RobotFit.h"
 #include "game/shapes/RobotControls.h"
 #include "game/ui/HUD.h"
 
@@ -58,6 +60,18 @@ void PlayerRobot::Deactivate(Action callback) {
   if (hud && hud->StaminaBar) hud->StaminaBar->gameObject()->SetActive(false);
 }
 
+void PlayerRobot::Start() {
+  Player::Start();
+  if (cont && !isDummy) FitParts();
+}
+
+void PlayerRobot::FitParts() {
+  const Core* core = Core::Inst();
+  if (!core) return;
+  WearFittedParts(transform(), core->robots);
+  ApplyFitted(*this, Fitted(core->robots));
+}
+
 void PlayerRobot::Update() {
   if (Manager::Inst() && cont) ShowWind(cont->sprinting());
 }
@@ -106,14 +120,24 @@ void PlayerRobot::OnAnimatorIK(int) {
                         AngleBetween(self->forward(), self->position() - target) > 45.f;
   bool front = false, left = false, right = false;
   const Vector3 toTarget = target - self->position();
-  if (mayShoot && Input::GetAxis("n") != 0.f) {
+  const bool gunsPressed = Input::GetAxis("n") != 0.f;
+  const bool laserPressed = Input::GetAxis("m") != 0.f;
+  if (mayShoot && gunsPressed) {
     front = AngleBetween(self->forward(), toTarget) < 40.f;
     left = AngleBetween(-self->right(), toTarget) < 50.f;
     right = AngleBetween(self->right(), toTarget) < 50.f;
   }
-  if (laser) laser->Shoot(mayShoot && Input::GetAxis("m") != 0.f, target);
-  if (LeftGun) LeftGun->Shoot(anim, front || left, target);
-  if (RightGun) RightGun->Shoot(anim, front || right, target);
+  // With nothing to aim at in a gun's cone (open ground, a target behind), a pressed button
+  // still fires straight ahead: the player always sees a shot.
+  const Vector3 ahead = self->position() + self->forward() * 30.f + Vector3::up() * 1.3f;
+  Vector3 gunTarget = target;
+  if (gunsPressed && !front && !left && !right) {
+    front = true;
+    gunTarget = ahead;
+  }
+  if (laser) laser->Shoot(laserPressed, mayShoot ? target : ahead);
+  if (LeftGun) LeftGun->Shoot(anim, front || left, gunTarget);
+  if (RightGun) RightGun->Shoot(anim, front || right, gunTarget);
   HUD* hud = HUD::Inst();
   if (hud && hud->StaminaBar) hud->StaminaBar->value(cont->currentStamina);
 }

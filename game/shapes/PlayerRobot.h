@@ -40,6 +40,11 @@ class PlayerRobot : public Player {
   // The smoothed aim point.
   Vector3 aimTarget() const { return target; }
 
+  // The playable robot wears the saved parts and takes their values when it starts.
+  void Start() override;
+  // Dresses the model in the worn parts and sets laser, guns, health and stamina from them.
+  void FitParts();
+
   void Update() override;
   void OnDisable() override;
   void OnAnimatorIK(int layerIndex) override;

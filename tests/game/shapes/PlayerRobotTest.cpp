@@ -66,7 +66,9 @@ struct ConeCase {
 class PlayerRobotConeTest : public PlayerRobotTest,
                             public ::testing::WithParamInterface<ConeCase> {};
 
-TEST_P(PlayerRobotConeTest, GunsAndLaserFireOnlyInsideTheirCones) {
+// Inside a gun's cone the gun aims at the target; with no gun able to aim (the view behind the
+// robot) a pressed button still fires both guns and the laser straight ahead.
+TEST_P(PlayerRobotConeTest, GunsAimInsideTheirConesAndOtherwiseFireAhead) {
   cam->transform()->eulerAngles(Vector3(0, GetParam().yaw, 0));
   Input::SetAxisValue(source, "n", 1.f);
   Input::SetAxisValue(source, "m", 1.f);
@@ -80,14 +82,44 @@ INSTANTIATE_TEST_SUITE_P(
     Views, PlayerRobotConeTest,
     ::testing::Values(ConeCase{0.f, true, true, true}, ConeCase{30.f, true, true, true},
                       ConeCase{45.f, false, true, true}, ConeCase{-45.f, true, false, true},
-                      ConeCase{90.f, false, true, true}, ConeCase{180.f, false, false, false},
-                      ConeCase{150.f, false, false, false}));
+                      ConeCase{90.f, false, true, true}, ConeCase{180.f, true, true, true},
+                      ConeCase{150.f, true, true, true}));
 
 TEST_F(PlayerRobotTest, AxesReleasedFireNothing) {
   Frames(3);
   EXPECT_FALSE(robot->LeftGun->shooting());
   EXPECT_FALSE(robot->RightGun->shooting());
   EXPECT_FALSE(robot->laser->laser->enabled());
+}
+
+// A new laser fires on the first press; once it runs dry it shows the charging state (empty)
+// and stays off, even with the button held, until it has refilled completely.
+TEST_F(PlayerRobotTest, FreshLaserFiresAtOnceAndADryOneChargesFully) {
+  GameObject* go = GameObject::Create("Laser", robot->transform());
+  auto* fresh = go->AddComponent<Laser>();
+  EXPECT_FALSE(fresh->empty());
+  EXPECT_FLOAT_EQ(fresh->energy_current, fresh->energy_max);
+  go->SetActive(false);
+
+  Frames(1);  // the robot starts, fitting its laser from the worn head
+  robot->laser->energy_max = 0.1f;
+  robot->laser->energy_current = 0.1f;
+  robot->laser->rechargespeed = 1.f;
+  Input::SetAxisValue(source, "m", 1.f);
+  Frames(1);
+  EXPECT_TRUE(robot->laser->laser->enabled());
+  int frames = 0;
+  while (!robot->laser->empty() && ++frames < 50) Frames(1);
+  ASSERT_TRUE(robot->laser->empty());
+  Frames(1);
+  EXPECT_FALSE(robot->laser->laser->enabled()) << "a dry laser does not fire";
+  EXPECT_TRUE(robot->laser->empty()) << "still charging";
+  EXPECT_LT(robot->laser->energy_current, robot->laser->energy_max);
+  while (robot->laser->empty() && ++frames < 100) Frames(1);
+  ASSERT_FALSE(robot->laser->empty());
+  EXPECT_FLOAT_EQ(robot->laser->energy_current, robot->laser->energy_max) << "only when full";
+  Frames(1);
+  EXPECT_TRUE(robot->laser->laser->enabled()) << "fires again once full";
 }
 
 }  // namespace

@@ -285,8 +285,8 @@ TEST_F(MenuFlowTest, ResultScreensRestartTheScene) {
 }
 
 // A first run: the Desert scene's opening plays out (or is skipped by a tap) and leads to the
-// assembly screen's walkthrough, which counts as done from then on, so the next start goes
-// straight to the main menu.
+// assembly screen's walkthrough, which counts as done once its steps are taken, so the next
+// start goes straight to the main menu.
 TEST_F(MenuFlowTest, TheDesertOpeningLeadsToTheAssemblyWalkthroughOnATapOrByItself) {
   for (bool tap : {true, false}) {
     SCOPED_TRACE(tap ? "tap" : "played out");
@@ -306,6 +306,10 @@ TEST_F(MenuFlowTest, TheDesertOpeningLeadsToTheAssemblyWalkthroughOnATapOrByItse
     }
     ASSERT_GT(SecondsUntil([] { return Settled("MainMenu"); }, 60), 0);
     EXPECT_EQ(Shown(), Panel::ID::PlayerAssembly);
+    EXPECT_FALSE(Core::AssemblyWalkthrough()) << "arriving is not doing it";
+    TapAll({"btn_PartHead", "btn_Skin0", "btn_PartTorso", "btn_Skin0", "btn_PartArms", "btn_Skin0",
+            "btn_PartLegs", "btn_Skin0"});
+    Frames(1);
     EXPECT_TRUE(Core::AssemblyWalkthrough());
     // Every signal and caption of the timelines found its receiver.
     for (const LogLine& l : log.lines()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;
