@@ -16,6 +16,8 @@
 namespace sc::content::race {
 namespace {
 
+using namespace skin;
+
 Slider* RatingBar(Transform* parent, const char* name, const char* caption, float y, Color fill) {
   MakeLabel(parent, (std::string(name) + "Caption").c_str(), caption, Vector2{0.5f, 0.5f},
             Vector2{-330, y}, Vector2{200, 36}, 24, TextAnchor::MiddleRight);

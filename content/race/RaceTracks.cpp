@@ -43,6 +43,8 @@
 namespace sc::content::race {
 namespace {
 
+using namespace skin;
+
 constexpr float kRoadHalf = 7.f;    // m: half the road's width
 constexpr float kKerb = 1.2f;       // m: kerb width on each edge
 constexpr float kBarrierGap = 4.f;  // m: run-off between the kerb and the barrier
@@ -599,7 +601,7 @@ void BuildRaceWorld(RaceMode* mode, Transform* canvas) {
     Vector2 anchor, at;
     int kind;  // 0 steer left, 1 steer right, 2 brake, 3 gas
   } pads[] = {{"btn_Left", icon::Back, {0, 0}, {110, 110}, 0},
-              {"btn_Right", icon::Next, {0, 0}, {270, 110}, 1},
+              {"btn_Right", icon::Play, {0, 0}, {270, 110}, 1},
               {"btn_Brake", icon::Down, {1, 0}, {-270, 110}, 2},
               {"btn_Gas", icon::Up, {1, 0}, {-110, 110}, 3}};
   for (const Pad& p : pads) {
@@ -620,7 +622,7 @@ void BuildRaceWorld(RaceMode* mode, Transform* canvas) {
     }
   }
   GameObject* skip = MakeButton(hud, "btn_Skip", "Skip", icon::Video, Vector2{1, 1},
-                                Vector2{-120, -150}, Vector2{200, 64}, ButtonStyle::Secondary)
+                                Vector2{-120, -200}, Vector2{200, 64}, ButtonStyle::Secondary)
                          ->gameObject();
   skip->GetComponent<Button>()->onClick.AddPersistentListener(mode, "Skip");
 
