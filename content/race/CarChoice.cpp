@@ -49,8 +49,8 @@ void BuildCarChoice(CarSelection* screen) {
   Transform* t = screen->transform();
   for (int i = 0; i < RaceCars::kCount; ++i) {
     const std::string name = "btn_Car" + std::to_string(i);
-    Button* b = MakeButton(t, name.c_str(), RaceCars::Spec(i).name, icon::Car, Vector2{0.5f, 0.5f},
-                           Vector2{-330.f + 220.f * static_cast<float>(i), -170}, Vector2{200, 64},
+    Button* b = MakeButton(t, name.c_str(), RaceCars::Spec(i).name, nullptr, Vector2{0.5f, 0.5f},
+                           Vector2{-345.f + 230.f * static_cast<float>(i), -170}, Vector2{210, 64},
                            ButtonStyle::Secondary);
     screen->buttons.emplace_back(b);
   }
