@@ -236,7 +236,7 @@ void RaceAutoplay::Drive() {
     const float cosA = std::clamp(Vector3::Dot(u.normalized(), v.normalized()), -1.f, 1.f);
     turn = std::max(turn, std::acos(cosA) * 57.29578f);
   }
-  const float target = AIDriver::CornerSpeed(turn * 1.6f, car->topSpeed, 75.f);
+  const float target = AIDriver::CornerSpeed(turn * 1.2f, car->topSpeed, 85.f);
   float vertical = car->speed() > target + 8.f ? -1.f : 1.f;
   // Backing out when pinned against a barrier.
   const float dt = Time::deltaTime();

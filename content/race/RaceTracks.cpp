@@ -50,12 +50,12 @@ constexpr float kKerb = 1.2f;       // m: kerb width on each edge
 constexpr float kBarrierGap = 4.f;  // m: run-off between the kerb and the barrier
 constexpr float kSampleStep = 8.f;  // m between centre-line points
 constexpr float kWaypointStep = 24.f;
+constexpr Vector3 kPondHalf{15.f, 0.f, 11.f};  // m: half the pond across and along the track
 
 struct TrackDef {
   const char* name;
   std::vector<Vector2> outline;  // control points on the ground, x/z, in driving order
   int rampAt;                    // centre-line sample the ramp starts at
-  int pondAt;                    // sample whose outside edge opens onto the pond
   Color grass;
   int32_t giftCar;
 };
@@ -73,7 +73,6 @@ const std::vector<TrackDef>& Defs() {
         {-170, 30},
         {-120, 0}},
        18,
-       60,
        Color(0.33f, 0.52f, 0.27f),
        1},
       {"Canyon Run",
@@ -88,7 +87,6 @@ const std::vector<TrackDef>& Defs() {
         {-150, 40},
         {-80, 0}},
        14,
-       48,
        Color(0.62f, 0.48f, 0.30f),
        2},
       {"Grand Circuit",
@@ -107,7 +105,6 @@ const std::vector<TrackDef>& Defs() {
         {-170, -20},
         {-80, 0}},
        20,
-       120,
        Color(0.28f, 0.46f, 0.30f),
        3},
   };
@@ -234,9 +231,9 @@ class TrackBuilder {
     level->timeLimit = TrackLength(index_) * 2.f / 8.f + 60.f;  // an average of 8 m/s, plus 1 min
     Ground();
     Road();
+    Pond();
     Barriers();
     Ramp();
-    Pond();
     Scenery();
     FinishLine(level);
     Grid(level);
@@ -297,8 +294,8 @@ class TrackBuilder {
   }
 
   bool PondGap(size_t i) const {
-    const int d = static_cast<int>(i) - def_.pondAt;
-    return d >= -2 && d <= 2;
+    const int d = static_cast<int>(i) - pondAt_;
+    return pondAt_ >= 0 && d >= -1 && d <= 1;
   }
 
   void Barriers() {
@@ -309,7 +306,7 @@ class TrackBuilder {
     for (size_t i = 0; i < n; ++i) {
       const size_t j = (i + 1) % n;
       for (float side : {-1.f, 1.f}) {
-        if (side > 0 && PondGap(i)) continue;  // the pond's bank is open
+        if (side == pondSide_ && PondGap(i)) continue;  // the pond's bank is open
         const Vector3 a = line_[i] + RightOf(Tangent(line_, i)) * (side * off);
         const Vector3 b = line_[j] + RightOf(Tangent(line_, j)) * (side * off);
         Vector3 d = b - a;
@@ -339,15 +336,49 @@ class TrackBuilder {
     Place("Ramp", root_, mb.Build("RaceRamp"), Paint("RaceRamp", 0.2f));
   }
 
+  // The pond lies beyond an open stretch of barrier, on the outside of the track, where no
+  // other stretch of road passes near it (a tight track folds back on itself).
+  bool PondClear(const Vector3& c, const Quaternion& q) const {
+    const Quaternion inv = Quaternion::Inverse(q);
+    constexpr float kMargin = kRoadHalf + kKerb + 2.f;
+    for (const Vector3& p : line_) {
+      const Vector3 local = inv * (p - c);
+      if (std::fabs(local.x) < kPondHalf.x + kMargin && std::fabs(local.z) < kPondHalf.z + kMargin)
+        return false;
+    }
+    return true;
+  }
+
+  // On the straightest clear stretch: where cars run wide through a bend, the water would
+  // take every car that misses its braking point.
   void Pond() {
-    const size_t i = static_cast<size_t>(def_.pondAt) % line_.size();
-    const Vector3 r = RightOf(Tangent(line_, i));
-    const Vector3 c = line_[i] + r * (kRoadHalf + kKerb + kBarrierGap + 14.f);
-    GameObject* zone = Solid("DeathZone", root_, c + Vector3(0, 0.5f, 0),
-                             Quaternion::LookRotation(r), Vector3(30.f, 2.f, 22.f), true);
+    const size_t n = line_.size();
+    float bestTurn = 1e9f;
+    size_t best = n;
+    float bestSide = 1.f;
+    for (size_t i = 0; i < n; ++i) {
+      const float turn =
+          1.f - Vector3::Dot(Tangent(line_, (i + n - 3) % n), Tangent(line_, (i + 3) % n));
+      if (turn >= bestTurn || (i < 12 || i + 12 > n)) continue;  // not beside the grid
+      for (float side : {1.f, -1.f}) {
+        const Vector3 r = RightOf(Tangent(line_, i)) * side;
+        const Vector3 c = line_[i] + r * (kRoadHalf + kKerb + kBarrierGap + kPondHalf.z + 3.f);
+        if (!PondClear(c, Quaternion::LookRotation(r))) continue;
+        bestTurn = turn, best = i, bestSide = side;
+        break;
+      }
+    }
+    if (best == n) return;
+    pondAt_ = static_cast<int>(best);
+    pondSide_ = bestSide;
+    const Vector3 r = RightOf(Tangent(line_, best)) * bestSide;
+    const Vector3 c = line_[best] + r * (kRoadHalf + kKerb + kBarrierGap + kPondHalf.z + 3.f);
+    const Quaternion q = Quaternion::LookRotation(r);
+    GameObject* zone = Solid("DeathZone", root_, c + Vector3(0, 0.5f, 0), q,
+                             Vector3(kPondHalf.x * 2.f, 2.f, kPondHalf.z * 2.f), true);
     zone->AddComponent<Finish>()->DeathZone = true;
     MeshBuilder mb;
-    mb.Box(c + Vector3(0, 0.02f, 0), Vector3(15.f, 0.04f, 11.f), Quaternion::LookRotation(r),
+    mb.Box(c + Vector3(0, 0.02f, 0), Vector3(kPondHalf.x, 0.04f, kPondHalf.z), q,
            Color(0.12f, 0.36f, 0.62f));
     Place("Pond", root_, mb.Build("RacePond"), Paint("RaceWater", 0.9f), false);
   }
@@ -467,6 +498,8 @@ class TrackBuilder {
   const TrackDef& def_;
   std::vector<Vector3> line_;
   Transform* root_ = nullptr;
+  int pondAt_ = -1;
+  float pondSide_ = 1.f;
 };
 
 // --- the cars ---

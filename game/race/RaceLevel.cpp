@@ -58,6 +58,10 @@ void Finish::CarEntered(VehicleController& car) {
   const bool ai = car.driver() != nullptr;
   if (DeathZone) {
     if (ai || &car != level->playerCar()) return;
+    const Vector3 at = car.transform()->position();
+    Log::Info("RaceLevel : the player's car fell into " + gameObject()->name() + " at " +
+              std::to_string(static_cast<int>(at.x)) + ", " +
+              std::to_string(static_cast<int>(at.z)));
     level->Result = -1;
     enabled(false);
     return;
@@ -201,8 +205,11 @@ void RaceLevel::Track(Runner& r, float dt) {
       ++r.passed;
     }
     const size_t i = static_cast<size_t>(&r - runners_.data());
-    if (i < finishTimes_.size() && finishTimes_[i] < 0.f && onFinalStretch(*car))
+    if (i < finishTimes_.size() && finishTimes_[i] < 0.f && onFinalStretch(*car)) {
       finishTimes_[i] = clock_;
+      Log::Info("RaceLevel : " + car->gameObject()->name() + " finished on " + trackName + " in " +
+                race::TimeText(clock_) + " s");
+    }
   }
   if (!car->canControl) return;
   const bool fell = car->transform()->position().y < killHeight;
@@ -273,7 +280,11 @@ void RaceLevel::Update() {
   const float dt = Time::deltaTime();
   switch (phase_) {
     case Phase::Idle:
+      return;
     case Phase::Done:
+      // The opponents race on behind the result screen, so every finishing time is known.
+      clock_ += dt;
+      for (size_t i = 1; i < runners_.size(); ++i) Track(runners_[i], dt);
       return;
     case Phase::Countdown: {
       phaseClock_ += Time::unscaledDeltaTime();

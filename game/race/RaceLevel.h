@@ -18,8 +18,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Transform.h"
-#include "engine/packages/vehicles/WaypointContainer.h"
 #include "engine/math/Math.h"
+#include "engine/packages/vehicles/WaypointContainer.h"
 
 namespace sc {
 

@@ -9,8 +9,8 @@
 #include "engine/packages/vehicles/AIDriver.h"
 #include "engine/packages/vehicles/RaceCamera.h"
 #include "engine/ui/Text.h"
-#include "game/race/RaceLevel.h"
 #include "game/modes/Mode.h"
+#include "game/race/RaceLevel.h"
 
 namespace sc {
 
