@@ -623,7 +623,7 @@ void BuildRaceWorld(RaceMode* mode, Transform* canvas) {
       Ref<Text>(Label("txt_CurrentTime", hud, Vector2{520, 300}, Vector2{220, 60}, 40));
   mode->txt_BestTime =
       Ref<Text>(Label("txt_BestTime", hud, Vector2{520, 245}, Vector2{220, 44}, 26));
-  mode->txt_Counter = Ref<Text>(Label("txt_Counter", hud, Vector2{0, 60}, Vector2{400, 120}, 64));
+  mode->txt_Counter = Ref<Text>(Label("txt_Counter", hud, Vector2{0, 90}, Vector2{600, 200}, 120));
   mode->txt_Counter->color(Color(1.f, 0.85f, 0.2f));
   mode->txt_Counter->gameObject()->SetActive(false);
   // The driving controls: steering at the left, brake and gas at the right.

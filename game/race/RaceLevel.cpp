@@ -100,6 +100,11 @@ void RaceLevel::Begin(VehicleController* player, const std::vector<AIDriver*>& o
     if (mode->txt_BestTime) mode->txt_BestTime->text("Best " + race::TimeText(race::BestTime()));
     if (mode->txt_Counter) mode->txt_Counter->gameObject()->SetActive(true);
   }
+  // The race screen reads right from the grid.
+  if (Text* t = Label(1)) t->text(race::TimeText(0.f));
+  if (Text* t = Label(2))
+    t->text(std::to_string(position()) + "/" + std::to_string(runners_.size()));
+  if (Text* t = Label(3)) t->text("Lap 1/" + std::to_string(std::max(1, laps)));
   count_ = 3;
   phaseClock_ = 0.f;
   phase_ = Phase::Countdown;
