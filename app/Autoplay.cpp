@@ -4,6 +4,7 @@
 
 #include "app/CareerAutoplay.h"
 #include "app/MenuAutoplay.h"
+#include "app/RaceAutoplay.h"
 #include "app/ShapesAutoplay.h"
 #include "content/Content.h"
 #include "content/demo/ShapesScene.h"
@@ -39,6 +40,10 @@ Autoplay::Autoplay(const RunnerOptions& options)
       tapObject_(options.tapObject),
       tapFrame_(options.tapObject.empty() ? -1 : options.tapFrame),
       source_(Input::NewSourceId()) {
+  if (autoplay_ && options.play == "race") {
+    race_ = std::make_unique<RaceAutoplay>();
+    autoplay_ = false;
+  }
   if (autoplay_ && !options.play.empty()) {
     career_ = std::make_unique<CareerAutoplay>(options.play == "freeplay");
     autoplay_ = false;
@@ -85,6 +90,7 @@ void Autoplay::BeforeFrame(int frame) {
   if (shapes_) shapes_->BeforeFrame(frame);
   if (menu_) menu_->BeforeFrame(frame);
   if (career_) career_->BeforeFrame(frame);
+  if (race_) race_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body
@@ -151,6 +157,10 @@ void Autoplay::Finish() {
   if (career_) {
     career_->Finish();
     career_.reset();
+  }
+  if (race_) {
+    race_->Finish();
+    race_.reset();
   }
 }
 

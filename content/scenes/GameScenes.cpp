@@ -9,6 +9,7 @@
 #include "content/audio/GameSounds.h"
 #include "content/desert/DesertCutscenes.h"
 #include "content/desert/DesertWorld.h"
+#include "content/race/RaceTracks.h"
 #include "content/scenes/GameplayWorld.h"
 #include "content/templates/AudioManagerTemplate.h"
 #include "content/ui/GameplayScreen.h"
@@ -44,6 +45,7 @@
 #include "game/core/Manager.h"
 #include "game/core/RaceMenu.h"
 #include "game/core/SceneID.h"
+#include "game/race/RaceMode.h"
 #include "game/core/Splash.h"
 #include "game/ui/PopUp.h"
 
@@ -103,8 +105,12 @@ void BuildGameplay(Scene&) {
 }
 
 void BuildRace(Scene&) {
-  AddCamera(true);
+  GameObject* camera = AddCamera(true);
+  camera->GetComponent<Camera>()->farClipPlane = 1500.f;
   auto* menu = AddMenu<RaceMenu>(RaceMusic());
+  // The mode object first: its Awake makes it the running mode before the screens look for it.
+  auto* mode = GameObject::Create("RaceMode")->AddComponent<RaceMode>();
+  race::BuildRaceWorld(mode, CanvasOf(menu));
   BuildPlayScreens(menu, CanvasOf(menu));
   GameObject::Create("GameManager")->AddComponent<GameManager>();
 }
@@ -145,6 +151,7 @@ void RegisterGameScenes() {
   Resources::RegisterTemplate(Loading::kTemplatePath, &BuildLoadingScreen);
   Resources::RegisterTemplate(AudioManager::kTemplatePath, &BuildAudioManager);
   Resources::RegisterTemplate(PopUpManager::kTemplatePath, &BuildPopUpManager);
+  race::RegisterRaceTemplates();
 }
 
 }  // namespace sc::content

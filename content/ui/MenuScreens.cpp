@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/race/CarChoice.h"
 #include "content/ui/ScreenParts.h"
 #include "content/ui/Skin.h"
 #include "content/ui/UiBuild.h"
@@ -389,6 +390,7 @@ CarSelection* BuildCarSelection(Menu* menu, Transform* canvas, InfoBar* bar) {
   Caption(t, "Hint", "Race three computer-driven cars", Vector2{0, kMiddle - 110});
   screen->btn_Next = MakeButton(t, "btn_CarPlay", "Race", icon::Flag, kBottomRight,
                                 Vector2{-kActionX, kActionY}, kActionSize);
+  race::BuildCarChoice(screen);
   return screen;
 }
 

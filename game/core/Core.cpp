@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EffectTemplates.h"
+#include "game/modes/RaceCars.h"
 #include "game/core/MainThreadQueue.h"
 #include "game/core/SavedKeys.h"
 #include "game/shapes/PlayerController.h"
@@ -64,6 +65,7 @@ Core* Core::Inst() {
   Ref<Core>& inst = Loaded();
   if (!inst) {
     EffectTemplates::Register();  // the catalogue names them by path
+    RaceCars::RegisterTemplates();
     inst = Resources::Load<Core>("Core");
   }
   return inst.get();
