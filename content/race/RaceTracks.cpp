@@ -665,6 +665,12 @@ void BuildRaceWorld(RaceMode* mode, Transform* canvas) {
       ->text("A new car is yours!");
   mode->pop_Gift_Name =
       Ref<Text>(Label("CarName", gift->transform(), Vector2{0, 80}, Vector2{600, 50}, 34));
+  // The success screen is under it: OK puts it away.
+  Button* ok = MakeButton(gift->transform(), "btn_GiftOk", "OK", nullptr, Vector2{0.5f, 0.5f},
+                          Vector2{0, 10}, Vector2{220, 72});
+  ok->onClick.AddListener([shown = Ref<GameObject>(gift)] {
+    if (shown) shown->SetActive(false);
+  });
   gift->SetActive(false);
   GameObject* offline = UiObject("pop_NoInternet", canvas);
   Label("Text", offline->transform(), Vector2{0, 0}, Vector2{700, 60}, 34)
