@@ -32,7 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-constexpr uint32_t kSeed = content::city::kGameplaySeed;
+constexpr uint32_t kSeed = content::city::kGameplayLayout;
 
 // The reference box city: 8 x 8 blocks on a 50 m pitch.
 std::vector<NavMeshBuildSource> BoxCity() {

@@ -1,4 +1,4 @@
-// Building one frame of the game's generated city (content/city, the gameplay seed) from the
+// Building one frame of the game's generated city (content/city, the gameplay layout) from the
 // street-level camera at the first player spawn, with the high preset's two shadow cascades,
 // then handing it to the null device (the mesh-cache checks a GL device makes, no GL calls).
 //
@@ -44,7 +44,7 @@ struct StreetView {
 // The generated city; returns its renderers' count and where a player standing at the first
 // spawn sees it from (eye height, looking along the spawn's heading).
 int BuildCity(StreetView& view) {
-  const content::city::CityInfo city = content::city::Build(content::city::kGameplaySeed, nullptr);
+  const content::city::CityInfo city = content::city::Build(content::city::kGameplayLayout, nullptr);
   Transform* spawn = city.playerSpawns && !city.playerSpawns->children().empty()
                          ? city.playerSpawns->children()[0]
                          : nullptr;

@@ -132,7 +132,7 @@ class CityBuilder {
   CityInfo Build() {
     GameObject* root = GameObject::Create("City", parent_);
     root_ = root->transform();
-    info_.seed = plan_.seed;
+    info_.layout = plan_.layout;
     info_.root = root_;
     Ground();
     Blocks();
@@ -543,8 +543,8 @@ int RoadNodeLayer() {
   return 0;
 }
 
-CityInfo Build(uint32_t seed, Transform* parent) {
-  const CityPlan plan = PlanCity(seed);
+CityInfo Build(uint32_t layout, Transform* parent) {
+  const CityPlan plan = PlanCity(layout);
   return CityBuilder(plan, parent).Build();
 }
 

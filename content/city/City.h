@@ -1,8 +1,8 @@
 #pragma once
-// The open city of the gameplay scene, generated from a seed: the same seed builds the same
-// city, object for object, on every run.
+// The open city of the gameplay scene, generated from a layout number: the same number builds the
+// same city, object for object, on every run.
 //
-//   CityInfo city = city::Build(city::kGameplaySeed, nullptr);
+//   CityInfo city = city::Build(city::kGameplayLayout, nullptr);
 //   career->playerSpawnPositions = city.playerSpawns;
 //
 // Under its root: the ground, streets and markings; the raised blocks with their sidewalks,
@@ -27,11 +27,11 @@ class Transform;
 
 namespace sc::content::city {
 
-// The seed of the city the game plays in.
-constexpr uint32_t kGameplaySeed = 20240611u;
+// The layout of the city the game plays in.
+constexpr uint32_t kGameplayLayout = 20240611u;
 
 struct CityInfo {
-  uint32_t seed = 0;
+  uint32_t layout = 0;
   Ref<Transform> root;
   // "PlayerSpawnPositions": one "PlayerSpawn" child per spot, on the roads by the centre.
   Ref<Transform> playerSpawns;
@@ -48,7 +48,7 @@ struct CityInfo {
 };
 
 // Builds the city under `parent` (or as a root object when it is null).
-CityInfo Build(uint32_t seed, Transform* parent);
+CityInfo Build(uint32_t layout, Transform* parent);
 
 // The layer of the road nodes' trigger colliders ("RoadNode"), named on first use.
 int RoadNodeLayer();

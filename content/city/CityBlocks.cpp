@@ -280,8 +280,8 @@ void BlockPlanner::AddProp(PropKind kind, float x, float y, float z, float headi
   plan_.props.push_back({kind, {x, y, z}, heading, variant});
 }
 
-void PlanBlocks(const Grid& grid, uint32_t seed, CityPlan& plan) {
-  BlockPlanner(grid, seed, plan).Plan();
+void PlanBlocks(const Grid& grid, uint32_t layout, CityPlan& plan) {
+  BlockPlanner(grid, layout, plan).Plan();
 }
 
 }  // namespace sc::content::city::detail

@@ -10,16 +10,16 @@ const SpotPlan* CityPlan::Spot(const std::string& name) const {
   return nullptr;
 }
 
-CityPlan PlanCity(uint32_t seed) {
+CityPlan PlanCity(uint32_t layout) {
   CityPlan plan;
-  plan.seed = seed;
-  const detail::Grid grid = detail::PlanGrid(seed);
+  plan.layout = layout;
+  const detail::Grid grid = detail::PlanGrid(layout);
   const float s = grid.vx[detail::kCells].coord + grid.vx[detail::kCells].width * 0.5f;
   plan.streets = {-s, -s, s, s};
   const float b = s + detail::kVergeDepth + detail::kWallThickness;
   plan.bounds = {-b, -b, b, b};
   detail::PlanRoads(grid, plan);
-  detail::PlanBlocks(grid, seed, plan);
+  detail::PlanBlocks(grid, layout, plan);
   return plan;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The plan of the open city, worked out from a seed before any object exists: the street grid
+// The plan of the open city, worked out from a layout before any object exists: the street grid
 // with its one-way lines, merged blocks and turn-arounds; the road graph traffic drives on;
 // the blocks with their use, lots, buildings and props; the road markings; and the named spots
 // the player, the population and the activities start from.
 //
-//   CityPlan plan = PlanCity(7);           // the same plan for the same seed, on every run
+//   CityPlan plan = PlanCity(7);           // the same plan for the same layout, on every run
 //   const Area& road = plan.roads.front();  // what the objects of city::Build(7, ...) stand on
 //
 // Everything here is plain data made by the plan's own seeded streams, never by the engine's
@@ -152,7 +152,7 @@ struct LoopPlan {
 };
 
 struct CityPlan {
-  uint32_t seed = 0;
+  uint32_t layout = 0;
   Area bounds;   // everything built, margin and boundary wall included
   Area streets;  // the asphalt under the grid, out to the ring road's outer kerb
   float pavementHeight = 0.15f;
@@ -178,8 +178,8 @@ struct CityPlan {
   const SpotPlan* Spot(const std::string& name) const;
 };
 
-// The whole plan for a seed. Equal seeds give equal plans.
-CityPlan PlanCity(uint32_t seed);
+// The whole plan for a layout. Equal layouts give equal plans.
+CityPlan PlanCity(uint32_t layout);
 
 // Why the road graph cannot be driven everywhere, or empty when it can: every lane of every
 // road (both lanes of a two-way road, the one lane of a one-way road) must reach every other

@@ -381,9 +381,9 @@ bool TouchesRemoved(const Grid& g, int i0, int j0, int i1, int j1) {
 
 }  // namespace
 
-Grid PlanGrid(uint32_t seed) {
+Grid PlanGrid(uint32_t layout) {
   Grid g;
-  RandomStream rng = Stream(seed, 1);
+  RandomStream rng = Stream(layout, 1);
   static constexpr int kInner[] = {1, 2, 3, 5, 6, 7};
 
   // Two dead ends out of the ring, one on a north or south side, one on an east or west side.

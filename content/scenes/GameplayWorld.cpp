@@ -130,7 +130,7 @@ void BuildGameplayWorld(Manager* manager) {
   demo::RegisterPlayerLooks();
 
   BuildSky();
-  const city::CityInfo info = city::Build(city::kGameplaySeed, nullptr);
+  const city::CityInfo info = city::Build(city::kGameplayLayout, nullptr);
   BuildGameplayPopulation(nullptr);
   if (!manager) return;
   if (manager->TransformationCam) manager->TransformationCam->priority = 20;

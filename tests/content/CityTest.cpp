@@ -1,8 +1,8 @@
-// The generated city, checked over a few seeds on the objects it builds: traffic can drive
+// The generated city, checked over a few layouts on the objects it builds: traffic can drive
 // every lane to every other, junctions name their exits as the driver reads them, buildings
 // stay off roads and sidewalks and are closed meshes, pedestrians can walk from one corner of
 // the city to the other over the crossings, the spawn points stand where they should, and the
-// same seed always builds the same city.
+// same layout always builds the same city.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,7 +43,7 @@ using content::city::Area;
 using content::city::CityInfo;
 using content::city::CityPlan;
 
-constexpr uint32_t kSeeds[] = {1u, 7u, 4242u, content::city::kGameplaySeed};
+constexpr uint32_t kSeeds[] = {1u, 7u, 4242u, content::city::kGameplayLayout};
 
 std::vector<GameObject*> Tree(Transform* root) {
   std::vector<GameObject*> out{root->gameObject()};
@@ -333,13 +333,13 @@ TEST_P(CityTest, TheSameSeedBuildsTheSameCityAndAnotherADifferentOne) {
   EXPECT_NE(Fingerprint(other.root.get()), first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, CityTest, ::testing::ValuesIn(kSeeds));
+INSTANTIATE_TEST_SUITE_P(Layouts, CityTest, ::testing::ValuesIn(kSeeds));
 
 // The props wait asleep, and a meshes' worth of shapes serves the whole city.
 class CityBuildTest : public test::EngineFixture {};
 
 TEST_F(CityBuildTest, PropsSleepAndShapesAreShared) {
-  const CityInfo city = content::city::Build(content::city::kGameplaySeed, nullptr);
+  const CityInfo city = content::city::Build(content::city::kGameplayLayout, nullptr);
   int bodies = 0, asleep = 0, renderers = 0;
   std::set<std::pair<const Mesh*, const Material*>> batches;
   for (GameObject* go : Tree(city.root.get())) {
@@ -425,7 +425,7 @@ TEST_F(CitySceneTest, TheGameplaySceneIsTheCity) {
   ASSERT_NE(GameObject::Find("SpawnCenter"), nullptr);
   Player* body = PlayerController::active();
   ASSERT_NE(body, nullptr);
-  const CityPlan plan = content::city::PlanCity(content::city::kGameplaySeed);
+  const CityPlan plan = content::city::PlanCity(content::city::kGameplayLayout);
   EXPECT_TRUE(OnArea(plan.roads, body->transform()->position()));
   EXPECT_GT(body->transform()->position().y, -0.5f) << "fell through the ground";
 }

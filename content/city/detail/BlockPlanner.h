@@ -59,8 +59,8 @@ float HeadingTo(float dx, float dz);
 
 class BlockPlanner {
  public:
-  BlockPlanner(const Grid& g, uint32_t seed, CityPlan& plan)
-      : g_(g), plan_(plan), rng_(Stream(seed, 2)), props_(Stream(seed, 3)) {}
+  BlockPlanner(const Grid& g, uint32_t layout, CityPlan& plan)
+      : g_(g), plan_(plan), rng_(Stream(layout, 2)), props_(Stream(layout, 3)) {}
 
   void Plan();
 

@@ -68,16 +68,16 @@ struct Grid {
 
 // Road nodes, junctions, asphalt areas, crossings and markings of a grid.
 void PlanRoads(const Grid& grid, CityPlan& plan);
-// The grid for a seed: one-way lines, merged cells and turn-around stubs, each kept only
+// The grid for a layout: one-way lines, merged cells and turn-around stubs, each kept only
 // while every lane stays reachable from every other.
-Grid PlanGrid(uint32_t seed);
+Grid PlanGrid(uint32_t layout);
 // Blocks, buildings, parks, props and spots on a planned grid.
-void PlanBlocks(const Grid& grid, uint32_t seed, CityPlan& plan);
+void PlanBlocks(const Grid& grid, uint32_t layout, CityPlan& plan);
 
 // Streams of the plan, one per concern, so that changing how props are scattered does not
 // move the roads.
-inline RandomStream Stream(uint32_t seed, uint32_t concern) {
-  return RandomStream(seed * 2654435761u ^ (concern * 40503u + 0x9e3779b9u));
+inline RandomStream Stream(uint32_t layout, uint32_t concern) {
+  return RandomStream(layout * 2654435761u ^ (concern * 40503u + 0x9e3779b9u));
 }
 
 }  // namespace sc::content::city::detail
