@@ -7,8 +7,12 @@
 #include <string_view>
 
 #include "app/Autoplay.h"
+#include "app/CommitLog.h"
+#include "app/Replay.h"
 #include "content/Content.h"
+#include "content/city/City.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -20,9 +24,14 @@
 #include "engine/services/MemoryStore.h"
 #include "engine/services/SqliteStore.h"
 #include "engine/services/ads/AdsSimulatorSettings.h"
+#include "game/core/Loading.h"
 
 namespace sc::app {
 namespace {
+
+// Taken while the program starts (before main), so a cold start counts loading the binary's
+// own data and registering the content too.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
 
 // The longest run asked for by --frames or --seconds: about 19 days of game time at 60 frames
 // a second, well inside the int frame counters.
@@ -71,7 +80,11 @@ const char* UsageText() {
          "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10)\n"
          "  --save DIR          the save folder\n"
          "  --ads K=V,...       ad simulator settings (fill=0.5, online=0, ...)\n"
-         "  --seed N            repeatable random sequences\n";
+         "  --seed N            repeatable random sequences (the run's random state)\n"
+         "  --record FILE       headless: write the run's random state, input and end state\n"
+         "  --replay FILE       headless: play a recording back and compare its end state\n"
+         "  --commit-log FILE   log every commit of the save to FILE (the crash test)\n"
+         "  --check-save DIR    check the save in DIR against --commit-log FILE, then exit\n";
 }
 
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,
@@ -188,6 +201,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     } else if (a == "--save") {
       if (!value(v)) return std::nullopt;
       o.saveFolder = v;
+    } else if (a == "--record" || a == "--replay" || a == "--commit-log" || a == "--check-save") {
+      if (!value(v)) return std::nullopt;
+      (a == "--record"       ? o.record
+       : a == "--replay"     ? o.replay
+       : a == "--commit-log" ? o.commitLog
+                             : o.checkSave) = v;
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;
@@ -197,6 +216,18 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     error = "give --frames or --seconds, not both";
     return std::nullopt;
   }
+  if ((o.record || o.replay) && !o.headless) {
+    error = std::string(o.record ? "--record" : "--replay") + " needs --headless";
+    return std::nullopt;
+  }
+  if (o.record && o.replay) {
+    error = "give --record or --replay, not both";
+    return std::nullopt;
+  }
+  if (o.checkSave && !o.commitLog) {
+    error = "--check-save needs --commit-log FILE";
+    return std::nullopt;
+  }
   if (o.headless && o.screenshot) {
     error = "--screenshot needs the window; it cannot be combined with --headless";
     return std::nullopt;
@@ -204,14 +235,38 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
   return o;
 }
 
+namespace {
+
+// Without a fixed random state every run plays differently; the app is the one place that may
+// read the wall clock for it.
+uint32_t FreshRandomState() {
+  return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                               std::random_device{}());
+}
+
+std::vector<SavedValue>& OpenedSlot() {
+  static std::vector<SavedValue> values;
+  return values;
+}
+
+}  // namespace
+
+const std::vector<SavedValue>& OpenedValues() { return OpenedSlot(); }
+
 bool StartGame(const RunnerOptions& options, std::ostream& out) {
   content::RegisterAll();
-  // Without a fixed random state every run plays differently; the app is the one place that may
-  // read the wall clock for it.
-  Random::InitState(options.randomState.value_or(static_cast<uint32_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^ std::random_device{}())));
+  Random::InitState(options.randomState.value_or(FreshRandomState()));
 
-  if (options.memoryStore) {
+  if (options.startValues) {
+    auto store = std::make_unique<MemoryStore>();
+    for (const SavedValue& v : *options.startValues) {
+      if (v.isFloat)
+        store->SetFloat(v.key, v.floatValue);
+      else
+        store->SetInt(v.key, v.intValue);
+    }
+    KeyValueStore::SetCurrent(std::move(store));
+  } else if (options.memoryStore) {
     KeyValueStore::SetCurrent(std::make_unique<MemoryStore>());
   } else {
     // Not value_or: the default folder is created when it is computed, so it is computed only
@@ -220,9 +275,17 @@ bool StartGame(const RunnerOptions& options, std::ostream& out) {
         options.saveFolder ? *options.saveFolder : SqliteStore::DefaultFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    KeyValueStore::SetCurrent(std::make_unique<SqliteStore>(folder));
+    auto store = std::make_unique<SqliteStore>(folder);
+    if (options.commitLog) {
+      KeyValueStore::SetCurrent(
+          std::make_unique<CommitLoggingStore>(std::move(store), *options.commitLog));
+    } else {
+      KeyValueStore::SetCurrent(std::move(store));
+    }
     Analytics::SetCurrent(std::make_unique<JsonlAnalytics>(folder / JsonlAnalytics::kFileName));
   }
+
+  OpenedSlot() = KeyValueStore::Current().Snapshot();
 
   // The ad simulators' settings apply before the game's start-up hooks bring the networks up.
   if (!options.adsSettings.empty()) {
@@ -254,24 +317,150 @@ void FinishGame(int frames, double wallSeconds, std::ostream& out) {
   out << "log_errors: " << Log::errorCount() << "\n";
 }
 
-int RunHeadless(const RunnerOptions& options, std::ostream& out) {
-  if (!StartGame(options, out)) return 1;
-  // Nothing is drawn headless: characters pose their bones and bounds only, unless
-  // `--skinning cpu` asks for the vertex work as the fallback renderer does it.
-  SkinnedMeshRenderer::skinOnGpu(options.gpuSkinning);
+namespace {
 
+int FrameCount(const RunnerOptions& options) {
   int frames = options.frames.value_or(600);
   if (options.seconds) frames = static_cast<int>(*options.seconds / options.frameSeconds + 0.5);
+  return frames;
+}
 
-  Autoplay driver(options);
+// Positions may differ by this much in metres and still count as the same end: float noise.
+constexpr float kPositionTolerance = 1e-3f;
+
+// Prints, once, how long the program took from its start to the first frame that shows the
+// main menu with the loading screen gone. Headless frames never wait for the clock, so the
+// loading bar's designed length of real time is not in it: what is left is the work.
+class ColdStartClock {
+ public:
+  void AfterFrame(int frame, std::ostream& out) {
+    if (done_ || SceneManager::GetActiveScene().name() != "MainMenu") return;
+    if (Loading* loading = Loading::Inst(); loading && loading->gameObject()->activeSelf()) return;
+    done_ = true;
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+    out << "cold start: first main-menu frame after " << wall << " s (frame " << frame + 1
+        << ", " << Time::unscaledTimeAsDouble() << " s of game time)\n";
+  }
+
+ private:
+  bool done_ = false;
+};
+
+int Replay(const RunnerOptions& options, std::ostream& out) {
+  std::string error;
+  std::optional<ReplayFile> recording = ReadReplay(*options.replay, error);
+  if (!recording) {
+    out << "replay: " << error << "\n";
+    return 2;
+  }
+  RunnerOptions run;
+  run.headless = true;
+  run.scene = recording->scene;
+  run.frames = recording->frames;
+  run.frameSeconds = recording->frameSeconds;
+  run.randomState = recording->randomState;
+  run.adsSettings = recording->ads;
+  run.gpuSkinning = options.gpuSkinning;
+  run.startValues = recording->start;
+  if (!StartGame(run, out)) return 1;
+  SkinnedMeshRenderer::skinOnGpu(run.gpuSkinning);
+
+  ReplayRecorder log;
+  ReplayPlayer player(recording->events);
+  player.BeforeFrame(-1);
+  auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < recording->frames; ++i) {
+    player.BeforeFrame(i);
+    log.InFrame(true);
+    Engine::Tick(run.frameSeconds);
+    log.InFrame(false);
+  }
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ReplayEnd end = CaptureEnd();
+  end.log = log.TakeLog();
+  FinishGame(recording->frames, wall, out);
+
+  std::string difference = CompareEnds(recording->end, end, kPositionTolerance);
+  if (recording->layout != content::city::kGameplayLayout && difference.empty()) {
+    difference = "the city's layout number is " + std::to_string(content::city::kGameplayLayout) +
+                 ", the recording's " + std::to_string(recording->layout);
+  }
+  if (difference.empty()) {
+    out << "replay: matches the recording (" << recording->frames << " frames, " << end.saved.size()
+        << " saved values, " << end.positions.size() << " positions, " << end.log.size()
+        << " log lines)\n";
+    return 0;
+  }
+  if (recording->build != BuildId()) {
+    out << "replay: does not match: recorded by build " << recording->build << ", this is build "
+        << BuildId() << "; first difference: " << difference << "\n";
+  } else {
+    out << "replay: does not match the recording of this same build (" << BuildId()
+        << "); first difference: " << difference << "\n";
+  }
+  return 1;
+}
+
+}  // namespace
+
+int RunHeadless(const RunnerOptions& options, std::ostream& out) {
+  if (options.replay) return Replay(options, out);
+  RunnerOptions run = options;
+  // A recording needs the random state it ran with, even when none was asked for.
+  if (run.record && !run.randomState) run.randomState = FreshRandomState();
+  if (!StartGame(run, out)) return 1;
+  // Nothing is drawn headless: characters pose their bones and bounds only, unless
+  // `--skinning cpu` asks for the vertex work as the fallback renderer does it.
+  SkinnedMeshRenderer::skinOnGpu(run.gpuSkinning);
+
+  const int frames = FrameCount(run);
+  std::unique_ptr<ReplayRecorder> recorder;
+  if (run.record) recorder = std::make_unique<ReplayRecorder>();
+  if (recorder) recorder->CaptureBefore(-1);
+  Autoplay driver(run);
+  if (recorder) recorder->StopCapture();
+  ColdStartClock coldStart;
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < frames; ++i) {
+    if (recorder) recorder->CaptureBefore(i);
     driver.BeforeFrame(i);
-    Engine::Tick(options.frameSeconds);
+    if (recorder) {
+      recorder->StopCapture();
+      recorder->InFrame(true);
+    }
+    Engine::Tick(run.frameSeconds);
+    if (recorder) recorder->InFrame(false);
+    coldStart.AfterFrame(i, out);
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   driver.Finish();
+  std::optional<ReplayFile> recording;
+  if (recorder) {
+    recording.emplace();
+    recording->build = BuildId();
+    recording->scene = run.scene;
+    recording->play = run.play;
+    recording->ads = run.adsSettings;
+    recording->frames = frames;
+    recording->frameSeconds = run.frameSeconds;
+    recording->randomState = *run.randomState;
+    recording->layout = content::city::kGameplayLayout;
+    recording->start = OpenedValues();
+    recording->events = recorder->TakeEvents();
+    recording->end = CaptureEnd();
+    recording->end.log = recorder->TakeLog();
+  }
   FinishGame(frames, wall, out);
+  if (recording) {
+    std::string error;
+    if (!WriteReplay(*recording, *run.record, error)) {
+      out << "error: --record: " << error << "\n";
+      return 1;
+    }
+    out << "recorded: " << run.record->string() << " (" << recording->events.size()
+        << " input events, random state " << *run.randomState << ")\n";
+  }
   return 0;
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/KeyValueStore.h"
+
 namespace sc::app {
 
 struct RunnerOptions {
@@ -40,6 +42,16 @@ struct RunnerOptions {
   // through the same path a finger takes; scripts and tests use it.
   std::string tapObject;
   int tapFrame = 10;
+  // Headless only: write a recording of the run (app/Replay.h), or play one back instead of
+  // any other settings.
+  std::optional<std::filesystem::path> record;
+  std::optional<std::filesystem::path> replay;
+  // The crash test's commit log (app/CommitLog.h): every commit of the save is logged to it.
+  std::optional<std::filesystem::path> commitLog;
+  // Checks this save folder against --commit-log instead of running the game.
+  std::optional<std::filesystem::path> checkSave;
+  // A memory store holding these values instead of the save folder (what a replay starts from).
+  std::optional<std::vector<SavedValue>> startValues;
 };
 
 // The usage text printed by --help.
@@ -56,6 +68,8 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out);
 // for the first scene (false, with a line on `out`, when there is no such scene); FinishGame
 // shuts the engine down and prints the summary lines.
 bool StartGame(const RunnerOptions& options, std::ostream& out);
+// The saved values the store held when StartGame opened it.
+const std::vector<SavedValue>& OpenedValues();
 void FinishGame(int frames, double wallSeconds, std::ostream& out);
 
 }  // namespace sc::app

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommitLog.h"
 #include "app/DesktopApp.h"
 #include "app/HeadlessRunner.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     std::cerr << "shiftcity: " << error << "\n" << sc::app::UsageText();
     return 2;
   }
+  if (options->checkSave)
+    return sc::app::CheckSaveAgainstLog(*options->checkSave, *options->commitLog, std::cout);
   if (options->headless) return sc::app::RunHeadless(*options, std::cout);
   return sc::app::RunDesktop(*options, std::cout);
 }

@@ -33,3 +33,25 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 label_args=()
 if [ "$kind" = thread ]; then label_args=(-L threads); fi
 ctest --test-dir "$build_dir" --output-on-failure -j "${SC_JOBS:-$(nproc)}" "${label_args[@]}" "$@"
+
+# With the address checks, the fuzz targets also run a fixed number of fresh inputs each from a
+# fixed seed (scripts/fuzz.sh --runs), after the inputs they once failed on: SC_FUZZ_RUNS=0
+# skips them. They need clang.
+if [[ ",$kind," == *,address,* ]] && [ "${SC_FUZZ_RUNS:-20000}" -gt 0 ] && command -v clang++ >/dev/null; then
+  for target in fuzz_catalogue fuzz_save_file fuzz_mesh_slicer; do
+    seeds=()
+    case $target in
+      fuzz_catalogue) seeds=(fuzz/regressions/catalogue content/catalogue) ;;
+      fuzz_save_file) seeds=(fuzz/regressions/save_file) ;;
+    esac
+    # Seeds go into the corpus folder: libFuzzer writes new inputs into the first folder it is
+    # given, which must not be one of the tree's.
+    corpus="${SC_FUZZ_BUILD_DIR:-build-fuzz}/corpus/$target"
+    mkdir -p "$corpus"
+    for dir in "${seeds[@]}"; do
+      find "$dir" -maxdepth 1 -type f ! -name README.md -exec cp {} "$corpus/" \;
+    done
+    echo "sanitize: $target, ${SC_FUZZ_RUNS:-20000} runs"
+    scripts/fuzz.sh --runs "${SC_FUZZ_RUNS:-20000}" "$target"
+  done
+fi

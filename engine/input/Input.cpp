@@ -120,6 +120,38 @@ const Axis* ReadAxis(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+InputObserver*& Observer() {
+  static InputObserver* observer = nullptr;
+  return observer;
+}
+int& CallDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+// Marks an Input call as running for its length and shows it to the observer when no other
+// Input call is running.
+class Observed {
+ public:
+  explicit Observed(const InputEvent& event) {
+    if (CallDepth()++ == 0 && Observer()) Observer()->OnInput(event);
+  }
+  ~Observed() { --CallDepth(); }
+  Observed(const Observed&) = delete;
+  Observed& operator=(const Observed&) = delete;
+};
+
+InputEvent Event(InputEvent::Kind kind, int id, std::string_view name = {}, float value = 0.f,
+                 Vector2 position = {}) {
+  return InputEvent{kind, id, name, value, position};
+}
+
+}  // namespace
+
+void Input::SetObserver(InputObserver* observer) { Observer() = observer; }
+
 float Input::GetAxis(std::string_view name) { return GetAxisRaw(name); }
 
 float Input::GetAxisRaw(std::string_view name) {
@@ -146,9 +178,14 @@ void Input::RegisterAxis(std::string_view name) { Sync().AxisFor(name); }
 
 bool Input::IsAxisRegistered(std::string_view name) { return Sync().FindAxis(name) != nullptr; }
 
-int Input::NewSourceId() { return State().nextSource++; }
+int Input::NewSourceId() {
+  const int id = State().nextSource++;
+  Observed observed(Event(InputEvent::Kind::NewSource, id));
+  return id;
+}
 
 void Input::SetAxisValue(int sourceId, std::string_view name, float value) {
+  Observed observed(Event(InputEvent::Kind::SetAxis, sourceId, name, value));
   if (!std::isfinite(value)) {
     Log::Error("Input axis '" + std::string(name) + "': refused a value that is not finite");
     return;
@@ -165,6 +202,7 @@ void Input::SetAxisValue(int sourceId, std::string_view name, float value) {
 }
 
 void Input::ReleaseAxis(int sourceId, std::string_view name) {
+  Observed observed(Event(InputEvent::Kind::ReleaseAxis, sourceId, name));
   Axis* axis = Sync().FindAxis(name);
   if (!axis) return;
   for (size_t i = 0; i < axis->holds.size(); ++i) {
@@ -179,6 +217,7 @@ void Input::ReleaseAxis(int sourceId, std::string_view name) {
 }
 
 void Input::ReleaseSource(int sourceId) {
+  Observed observed(Event(InputEvent::Kind::ReleaseSource, sourceId));
   for (Axis& axis : Sync().axes) {
     for (const Hold& h : axis.holds)
       if (h.source == sourceId) {
@@ -197,6 +236,7 @@ float Input::SourceValue(int sourceId, std::string_view name) {
 }
 
 void Input::PointerDown(int pointerId, Vector2 position) {
+  Observed observed(Event(InputEvent::Kind::PointerDown, pointerId, {}, 0.f, position));
   InputState& st = Sync();
   if (st.FindPressed(pointerId)) {
     // A missed release: end the old press first so the UI does not keep a stuck pointer.
@@ -210,6 +250,7 @@ void Input::PointerDown(int pointerId, Vector2 position) {
 }
 
 void Input::PointerMove(int pointerId, Vector2 position) {
+  Observed observed(Event(InputEvent::Kind::PointerMove, pointerId, {}, 0.f, position));
   InputState& st = Sync();
   st.mouse = position;
   Pointer* p = st.FindPressed(pointerId);
@@ -219,6 +260,7 @@ void Input::PointerMove(int pointerId, Vector2 position) {
 }
 
 void Input::PointerUp(int pointerId, Vector2 position) {
+  Observed observed(Event(InputEvent::Kind::PointerUp, pointerId, {}, 0.f, position));
   InputState& st = Sync();
   Pointer* p = st.FindPressed(pointerId);
   if (!p) {
@@ -233,6 +275,7 @@ void Input::PointerUp(int pointerId, Vector2 position) {
 }
 
 void Input::PointerCancel(int pointerId) {
+  Observed observed(Event(InputEvent::Kind::PointerCancel, pointerId));
   InputState& st = Sync();
   Pointer* p = st.FindPressed(pointerId);
   if (!p) return;
@@ -242,6 +285,7 @@ void Input::PointerCancel(int pointerId) {
 }
 
 void Input::CancelAllPointers() {
+  Observed observed(Event(InputEvent::Kind::CancelAllPointers, 0));
   InputState& st = Sync();
   std::vector<int> ids;
   for (const Pointer& p : st.pointers)

@@ -54,6 +54,33 @@ class PointerListener {
   virtual void OnInputReset() {}
 };
 
+// One change fed into Input, as an observer sees it (see Input::SetObserver). `id` is the source
+// id for the axis kinds and NewSource, the pointer id for the pointer kinds.
+struct InputEvent {
+  enum class Kind {
+    NewSource,
+    SetAxis,
+    ReleaseAxis,
+    ReleaseSource,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    PointerCancel,
+    CancelAllPointers,
+  };
+  Kind kind = Kind::SetAxis;
+  int id = 0;
+  std::string_view name;  // the axis
+  float value = 0.f;
+  Vector2 position;
+};
+
+class InputObserver {
+ public:
+  virtual ~InputObserver() = default;
+  virtual void OnInput(const InputEvent& event) = 0;
+};
+
 class Input {
  public:
   // The pointer id the app uses for the mouse.
@@ -93,6 +120,12 @@ class Input {
   static int touchCount();
   // Throws std::out_of_range for an index outside [0, touchCount()).
   static Touch GetTouch(int index);
+
+  // Sees every change made to the input from outside it, before it takes effect: what a
+  // recording needs to feed the same calls back. Changes made while another Input call runs (a
+  // UI handler holding an axis in answer to a press) follow from that call and are not shown.
+  // Null stops observing.
+  static void SetObserver(InputObserver* observer);
 
   static void SetPointerListener(PointerListener* listener);
   static PointerListener* pointerListener();

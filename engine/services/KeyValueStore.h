@@ -5,9 +5,20 @@
 // as the other type returns the default (so a float written where an int was expected does
 // not silently become a truncated int). Stores are used from the main thread only.
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace sc {
+
+// One saved key and its value, as Snapshot() lists them.
+struct SavedValue {
+  std::string key;
+  bool isFloat = false;
+  int intValue = 0;
+  float floatValue = 0.f;
+  bool operator==(const SavedValue&) const = default;
+};
 
 class KeyValueStore {
  public:
@@ -22,6 +33,9 @@ class KeyValueStore {
   virtual void DeleteAll() = 0;
   // Makes every write so far durable. Cheap when nothing changed; called every frame.
   virtual void Commit() = 0;
+  // Every key with its value, sorted by key: what the game would read back. Crash checks and
+  // replays compare these.
+  virtual std::vector<SavedValue> Snapshot() const = 0;
 
   // The store the game reads and writes: a MemoryStore until one is installed.
   static KeyValueStore& Current();

@@ -16,6 +16,7 @@ class MemoryStore : public KeyValueStore {
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   void Commit() override {}
+  std::vector<SavedValue> Snapshot() const override { return detail::SnapshotOf(values_); }
 
   size_t size() const { return values_.size(); }
 

@@ -104,6 +104,13 @@ struct SqliteStore::Impl {
   int readFlags = SQLITE_OPEN_READONLY;
   // Values were read from a file that cannot be written; changes stay in memory.
   bool readOnly = false;
+  // What a store that cannot write tries now and then, since the player may fix the folder
+  // while the game runs: open the read-only file for writing again, or create the file that
+  // could not be created. A file that is busy or damaged is never tried again: writing it
+  // could overwrite progress that is only in it.
+  enum class Retry { None, Writable, Create };
+  Retry retry = Retry::None;
+  int waitingCommits = 0;  // commits with changes waiting since the last try
 
   detail::ValueTable values;
   std::unordered_set<std::string, detail::KeyHash, std::equal_to<>> dirty;
@@ -150,7 +157,8 @@ struct SqliteStore::Impl {
   // ReadOnly: healthy but not writable here; its values are read and it is never written.
   // Unusable: the file may be fine but cannot be used now (held by another process, not
   // readable); it is left alone.
-  enum class OpenResult { Ok, ReadOnly, Damaged, Unusable };
+  // NeedsRecovery: only a writable connection can finish what a crash left; checked then.
+  enum class OpenResult { Ok, ReadOnly, Damaged, Unusable, NeedsRecovery };
 
   static OpenResult Fail(sqlite3* conn, std::string& reason) {
     reason = conn ? sqlite3_errmsg(conn) : "out of memory";
@@ -173,6 +181,12 @@ struct SqliteStore::Impl {
   OpenResult Probe(std::string& reason) {
     int code = SQLITE_OK;
     OpenResult result = ProbeWith(reason, code);
+    // A journal left by a crash in the middle of a write needs a writable connection to be
+    // rolled back (SQLite does that on the first read): the file is not read-only, only
+    // unfinished. Mistaken for a read-only folder, it would stay unfinished and unused forever.
+    if (code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY) {
+      return OpenResult::NeedsRecovery;
+    }
     if (result == OpenResult::Ok || !IsAccessDenied(code)) return result;
     std::string why = AccessDeniedReason(code, reason.c_str());
     std::error_code ec;
@@ -264,8 +278,11 @@ struct SqliteStore::Impl {
     const bool exists = fs::exists(file, ec);
     readName = file.string();
     readFlags = SQLITE_OPEN_READONLY;
+    bool recover = false;
     if (exists) {
-      if (OpenResult probe = Probe(reason); probe != OpenResult::Ok) return probe;
+      OpenResult probe = Probe(reason);
+      recover = probe == OpenResult::NeedsRecovery;
+      if (probe != OpenResult::Ok && !recover) return probe;
     }
     int rc =
         sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -275,7 +292,11 @@ struct SqliteStore::Impl {
       Close();
       return OpenResult::ReadOnly;
     }
-    OpenResult result = rc == SQLITE_OK ? Setup(reason) : Fail(db, reason);
+    OpenResult result = rc == SQLITE_OK ? OpenResult::Ok : Fail(db, reason);
+    // The writable connection rolls the crash's journal back as it first reads; the file is
+    // checked after that, as the read-only check would have checked it.
+    if (result == OpenResult::Ok && recover) result = CheckFile(db, reason);
+    if (result == OpenResult::Ok) result = Setup(reason);
     int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
     int primary = code & 0xff;
     if (result != OpenResult::Ok && exists && IsAccessDenied(code)) {
@@ -384,8 +405,9 @@ struct SqliteStore::Impl {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
+      retry = Retry::Create;
       Log::Error("Save folder " + folder.string() + " cannot be created (" + ec.message() +
-                 "); progress is kept in memory only");
+                 "); progress is kept in memory and saved once the folder can be made");
       return;
     }
     std::string reason;
@@ -395,9 +417,10 @@ struct SqliteStore::Impl {
       std::string loadReason;
       if (LoadReadOnly(loadReason)) {
         readOnly = true;
+        retry = Retry::Writable;
         Log::Error("Progress cannot be saved: " + file.string() + " cannot be written (" + reason +
-                   "); the saved progress is loaded and new progress lasts only until the game "
-                   "closes");
+                   "); the saved progress is loaded, and new progress is kept in memory and "
+                   "saved once the file can be written");
         return;
       }
       result = OpenResult::Unusable;
@@ -405,8 +428,9 @@ struct SqliteStore::Impl {
     }
     values.clear();
     if (!fs::exists(file, ec)) {
+      retry = Retry::Create;
       Log::Error("Save file " + file.string() + " cannot be created (" + reason +
-                 "); progress is kept in memory only");
+                 "); progress is kept in memory and saved once the file can be made");
       return;
     }
     if (result == OpenResult::Unusable) {
@@ -459,8 +483,46 @@ struct SqliteStore::Impl {
     return ok;
   }
 
-  void Commit() {
-    if (readOnly || (dirty.empty() && !clearAll)) return;
+  // Tries to get a writable file for a store that has none; true when it has one now. The
+  // values in memory stay as they are: they are what the player has.
+  bool Reopen() {
+    std::error_code ec;
+    if (retry == Retry::Create && fs::exists(file, ec)) {
+      // Someone else made a file meanwhile; it is not ours to overwrite.
+      retry = Retry::None;
+      return false;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) return false;
+    detail::ValueTable kept = values;
+    std::string reason;
+    const bool opened = TryOpen(reason) == OpenResult::Ok;
+    values = std::move(kept);
+    if (!opened) return false;
+    if (retry == Retry::Create) {
+      // A fresh file holds nothing yet: everything in memory is a change to it.
+      for (const auto& entry : values) MarkDirty(entry.first);
+    }
+    Log::Info("Saving works again: " + file.string() + " can be written; the progress kept in " +
+              "memory is saved now");
+    readOnly = false;
+    retry = Retry::None;
+    failedCommits = 0;
+    reported = Reported::Nothing;
+    return true;
+  }
+
+  // About ten seconds of frames with changes waiting between two tries to reopen.
+  static constexpr int kReopenEvery = 600;
+
+  void Commit(bool closing = false) {
+    if (dirty.empty() && !clearAll) return;
+    if (!db && retry != Retry::None) {
+      if (!closing && ++waitingCommits < kReopenEvery) return;
+      waitingCommits = 0;
+      if (!Reopen()) return;
+    }
+    if (readOnly) return;
     Failure failure;
     if (!db) {
       failure = {SQLITE_CANTOPEN, "the save file is not open"};
@@ -505,7 +567,8 @@ SqliteStore::SqliteStore(fs::path folder) : impl_(std::make_unique<Impl>()) {
 }
 
 SqliteStore::~SqliteStore() {
-  impl_->Commit();
+  // The last chance to save what a store that could not write holds.
+  impl_->Commit(/*closing=*/true);
   // A store that never had a file, or could only read one, said so when it opened.
   if (impl_->db && impl_->dirtyCount() > 0) {
     Log::Error("Save file " + impl_->file.string() + ": " + std::to_string(impl_->dirtyCount()) +
@@ -571,6 +634,8 @@ void SqliteStore::DeleteAll() {
 }
 
 void SqliteStore::Commit() { impl_->Commit(); }
+
+std::vector<SavedValue> SqliteStore::Snapshot() const { return detail::SnapshotOf(impl_->values); }
 
 const fs::path& SqliteStore::path() const { return impl_->file; }
 bool SqliteStore::isOpen() const { return impl_->db != nullptr; }

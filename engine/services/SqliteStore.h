@@ -50,6 +50,7 @@ class SqliteStore : public KeyValueStore {
   // tries again, and logs why (a warning for a full disk, else an error); a streak of failures
   // of one kind logs once, and the first commit that works after it logs that saving works again.
   void Commit() override;
+  std::vector<SavedValue> Snapshot() const override;
 
   const std::filesystem::path& path() const;
   // False when no file is open for saving (then values live in memory only and every

@@ -1,10 +1,14 @@
 #pragma once
 // The in-memory image of a key-value store, shared by MemoryStore and SqliteStore.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/services/KeyValueStore.h"
 
 namespace sc::detail {
 
@@ -40,6 +44,17 @@ inline StoredValue& Upsert(ValueTable& table, std::string_view key) {
   auto it = table.find(key);
   if (it == table.end()) it = table.emplace(std::string(key), StoredValue{}).first;
   return it->second;
+}
+
+inline std::vector<SavedValue> SnapshotOf(const ValueTable& table) {
+  std::vector<SavedValue> out;
+  out.reserve(table.size());
+  for (const auto& [key, v] : table) {
+    out.push_back({key, v.kind == StoredValue::Kind::Float, v.intValue, v.floatValue});
+  }
+  std::sort(out.begin(), out.end(),
+            [](const SavedValue& a, const SavedValue& b) { return a.key < b.key; });
+  return out;
 }
 
 }  // namespace sc::detail

@@ -194,5 +194,41 @@ TEST_F(InputTest, EngineResetDropsHeldValuesAndPointers) {
   }
 }
 
+// A recording must hold what was fed in from outside, not what the engine did in answer: a
+// press that a UI handler answers by holding an axis is one event, or a replay would hold the
+// axis twice.
+TEST_F(InputTest, ObserverSeesOnlyCallsFromOutside) {
+  struct Recorder : InputObserver {
+    std::vector<InputEvent::Kind> kinds;
+    std::vector<std::string> names;
+    void OnInput(const InputEvent& e) override {
+      kinds.push_back(e.kind);
+      names.emplace_back(e.name);
+    }
+  } recorder;
+  struct Answering : PointerListener {
+    int source = 0;
+    void OnPointerDown(int, Vector2) override { Input::SetAxisValue(source, "Fire1", 1.f); }
+    void OnPointerMove(int, Vector2) override {}
+    void OnPointerUp(int, Vector2) override { Input::ReleaseAxis(source, "Fire1"); }
+    void OnPointerCancel(int) override {}
+  } widget;
+  widget.source = Input::NewSourceId();
+  Input::SetPointerListener(&widget);
+  Input::SetObserver(&recorder);
+  const int source = Input::NewSourceId();
+  Input::SetAxisValue(source, "Mouse X", 0.25f);
+  Input::PointerDown(3, {10, 20});
+  Input::PointerUp(3, {10, 20});
+  Input::ReleaseSource(source);
+  Input::SetObserver(nullptr);
+  Input::PointerDown(4, {1, 1});  // no longer observed
+
+  using K = InputEvent::Kind;
+  EXPECT_EQ(recorder.kinds, (std::vector<K>{K::NewSource, K::SetAxis, K::PointerDown, K::PointerUp,
+                                            K::ReleaseSource}));
+  EXPECT_EQ(recorder.names[1], "Mouse X");
+}
+
 }  // namespace
 }  // namespace sc

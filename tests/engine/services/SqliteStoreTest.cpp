@@ -239,6 +239,103 @@ TEST(SqliteStoreTest, ReadOnlySaveIsLoadedAndLeftUntouched) {
   }
 }
 
+// A save that could not be written when the game started is written once it can be, while the
+// game runs or as it closes, with everything played meanwhile; until then nothing more is said.
+TEST(SqliteStoreTest, SaveThatCouldNotBeWrittenIsWrittenOnceItCanBe) {
+  struct Case {
+    const char* name;
+    bool existing;  // a save was there before
+    void (*apply)(FaultVfs& vfs, bool on);
+    bool atClose;  // the fault is lifted just before the game closes
+  };
+  const Case cases[] = {
+      {"read-only file, later writable", true, [](FaultVfs& v, bool on) { v.readOnlyFile = on; },
+       false},
+      {"read-only folder, later writable", true,
+       [](FaultVfs& v, bool on) { v.readOnlyFolder = on; }, false},
+      {"no file can be made, later it can", false,
+       [](FaultVfs& v, bool on) { v.readOnlyFolder = on; }, false},
+      {"read-only file, writable at close", true, [](FaultVfs& v, bool on) { v.readOnlyFile = on; },
+       true},
+      {"no file can be made, until close", false,
+       [](FaultVfs& v, bool on) { v.readOnlyFolder = on; }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (c.existing) {
+      SqliteStore save(folder.path());
+      save.SetInt("Coins", 77);
+      save.SetInt("Pack_1", 1);
+    }
+    {
+      FaultVfs vfs;
+      LogCapture log;
+      {
+        c.apply(vfs, true);
+        SqliteStore store(folder.path());
+        EXPECT_FALSE(store.isOpen());
+        store.SetInt("Coins", 5);
+        store.SetFloat("Volume", 0.5f);
+        for (int frame = 0; frame < 700; ++frame) store.Commit();
+        EXPECT_EQ(store.dirtyCount(), 2u) << "kept while the fault lasts";
+        c.apply(vfs, false);
+        if (!c.atClose) {
+          for (int frame = 0; frame < 600 && store.dirtyCount() > 0; ++frame) store.Commit();
+          EXPECT_EQ(store.dirtyCount(), 0u) << "saved within about ten seconds";
+          EXPECT_TRUE(store.isOpen());
+        }
+      }
+      EXPECT_EQ(log.Count(LogLevel::Error), 1) << "one error, at open";
+      EXPECT_TRUE(log.Contains("Saving works again"));
+    }
+    SqliteStore reopened(folder.path());
+    EXPECT_EQ(reopened.GetInt("Coins"), 5);
+    EXPECT_EQ(reopened.GetFloat("Volume"), 0.5f);
+    EXPECT_EQ(reopened.GetInt("Pack_1"), c.existing ? 1 : 0) << "what only the file held stays";
+  }
+}
+
+// A crash in the middle of a write with a rollback journal (the very first switch to WAL is
+// one) leaves the journal beside the file. Only a writable connection can roll it back, so a
+// read-only look fails on it; that must not be taken for a read-only folder, or the save would
+// stay unused at every start. (Found by the power-cut test.)
+TEST(SqliteStoreTest, JournalLeftByACrashIsRolledBackAndTheSaveUsed) {
+  TempFolder live, crashed;
+  {
+    RawDb db(live / "save.db");
+    ASSERT_EQ(db.Exec("PRAGMA journal_mode = DELETE; PRAGMA cache_size = 1;"
+                      "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                      "int_value INTEGER, float_value REAL);"
+                      "INSERT INTO kv VALUES ('Coins', 0, 77, NULL);"),
+              SQLITE_OK);
+    // A write under way that has spilled into the file: what the disk holds when the power
+    // goes now is the file with a hot journal beside it.
+    ASSERT_EQ(
+        db.Exec("BEGIN; UPDATE kv SET int_value = 5 WHERE key = 'Coins';"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000)"
+                " INSERT INTO kv SELECT 'Filler' || i, 0, i, NULL FROM n;"),
+        SQLITE_OK);
+    ASSERT_TRUE(fs::exists(live / "save.db-journal"));
+    for (const char* name : {"save.db", "save.db-journal"})
+      fs::copy_file(live / name, crashed / name);
+    db.Exec("ROLLBACK");
+  }
+  ASSERT_TRUE(fs::exists(crashed / "save.db-journal"));
+  LogCapture log;
+  {
+    SqliteStore store(crashed.path());
+    EXPECT_TRUE(store.isOpen());
+    EXPECT_FALSE(store.readOnly());
+    EXPECT_TRUE(store.damagedPath().empty());
+    EXPECT_EQ(store.GetInt("Coins"), 77) << "the unfinished write is rolled back";
+    EXPECT_FALSE(store.HasKey("Filler1"));
+    store.SetInt("Coins", 78);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(SqliteStore(crashed.path()).GetInt("Coins"), 78);
+}
+
 // Older builds stored NaN, which SQLite keeps as NULL: such a row reads as absent, not as 0.
 TEST(SqliteStoreTest, FloatRowWithoutAValueReadsTheDefault) {
   TempFolder folder;

@@ -1,0 +1,149 @@
+// Recordings through the real binary: a Career level played by the autoplay, recorded and
+// played back to the same end; a recording that no longer matches says so in one line.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int exitCode = -1;
+  std::string output;
+};
+
+Result Game(const std::string& args) {
+  Result r;
+  const std::string command = std::string(SC_SHIFTCITY_PATH) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buffer;
+  size_t n;
+  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) r.output.append(buffer.data(), n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "sc-replay-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Lines of the recording that start with `prefix`, each passed through `edit`.
+void EditLines(const fs::path& path, const std::string& prefix,
+               const std::function<std::string(const std::string&)>& edit) {
+  std::istringstream in(ReadAll(path));
+  std::ostringstream out;
+  std::string line;
+  while (std::getline(in, line)) out << (line.rfind(prefix, 0) == 0 ? edit(line) : line) << "\n";
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << out.str();
+}
+
+std::string ReplayLine(const std::string& output) {
+  const size_t at = output.find("replay: ");
+  if (at == std::string::npos) return {};
+  return output.substr(at, output.find('\n', at) - at);
+}
+
+TEST(ReplayFlowTest, ACareerLevelPlayedByTheAutoplayReplaysToTheSameEnd) {
+  TempDir dir;
+  const fs::path recording = dir / "career.replay";
+  Result recorded =
+      Game("--headless --scene Gameplay --play career --seconds 150 --seed 3 --save " +
+           (dir / "save").string() + " --record " + recording.string());
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  EXPECT_NE(recorded.output.find("success screen: level 0"), std::string::npos)
+      << "the autoplay wins Career level 0 in the recorded run\n"
+      << recorded.output.substr(recorded.output.size() > 3000 ? recorded.output.size() - 3000 : 0);
+  EXPECT_NE(recorded.output.find("recorded: "), std::string::npos);
+  const std::string text = ReadAll(recording);
+  EXPECT_NE(text.find("\nend_saved "), std::string::npos);
+  EXPECT_NE(text.find("Unlocked_Levels_Career=i:1"), std::string::npos)
+      << "the level's completion is in the recorded end state";
+  EXPECT_NE(text.find(" player\n"), std::string::npos) << "the player's position is recorded";
+  EXPECT_NE(text.find(" item "), std::string::npos) << "the population's positions are recorded";
+
+  Result replayed = Game("--headless --replay " + recording.string());
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_EQ(ReplayLine(replayed.output).rfind("replay: matches the recording", 0), 0u)
+      << ReplayLine(replayed.output);
+  EXPECT_NE(replayed.output.find("log_errors: 0"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "save" / "save.db"));
+}
+
+TEST(ReplayFlowTest, ARecordingThatNoLongerMatchesSaysSoInOneLine) {
+  TempDir dir;
+  const fs::path recording = dir / "demo.replay";
+  Result recorded = Game("--headless --scene Demo --autoplay --frames 240 --seed 5 --save " +
+                         (dir / "save").string() + " --record " + recording.string());
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+
+  // As it is, it matches.
+  Result same = Game("--headless --replay " + recording.string());
+  EXPECT_EQ(same.exitCode, 0) << same.output;
+  EXPECT_EQ(ReplayLine(same.output).rfind("replay: matches", 0), 0u) << same.output;
+
+  // Made by another build whose game ended elsewhere: one line names the build and the first
+  // difference.
+  EditLines(recording, "build ", [](const std::string&) { return "build 0123456789ab"; });
+  bool moved = false;
+  EditLines(recording, "end_position ", [&](const std::string& line) {
+    if (moved) return line;
+    moved = true;
+    size_t label = 0;  // after "end_position X Y Z "
+    for (int spaces = 0; spaces < 4 && label != std::string::npos; ++spaces)
+      label = line.find(' ', label) + 1;
+    return "end_position 9999 9999 9999 " + line.substr(label);
+  });
+  ASSERT_TRUE(moved) << "the recording holds positions";
+  Result other = Game("--headless --replay " + recording.string());
+  EXPECT_EQ(other.exitCode, 1);
+  const std::string line = ReplayLine(other.output);
+  EXPECT_EQ(line.rfind("replay: does not match: recorded by build 0123456789ab, this is build ", 0),
+            0u)
+      << line;
+  EXPECT_NE(line.find("first difference: position 1"), std::string::npos) << line;
+  size_t count = 0;
+  for (size_t at = other.output.find("replay: "); at != std::string::npos;
+       at = other.output.find("replay: ", at + 1))
+    ++count;
+  EXPECT_EQ(count, 1u) << other.output;
+}
+
+TEST(ReplayFlowTest, AFileThatIsNotARecordingIsRefusedWithItsLine) {
+  TempDir dir;
+  const fs::path bad = dir / "bad.replay";
+  std::ofstream(bad) << "shiftcity replay 1\nbuild x\nframes ten\n";
+  Result r = Game("--headless --replay " + bad.string());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(ReplayLine(r.output), "replay: " + bad.string() + ":3: frames needs a count");
+}
+
+}  // namespace
