@@ -334,7 +334,14 @@ constexpr float kPositionTolerance = 1e-3f;
 class ColdStartClock {
  public:
   void AfterFrame(int frame, std::ostream& out) {
-    if (done_ || SceneManager::GetActiveScene().name() != "MainMenu") return;
+    if (done_) return;
+    const std::string& scene = SceneManager::GetActiveScene().name();
+    // Only the way in counts: the splash, then the menu. (A first run's opening cutscenes are
+    // designed time too, and a menu reached back from a level is no start.)
+    if (scene != "MainMenu") {
+      done_ = !scene.empty() && scene != "Splash";
+      return;
+    }
     if (Loading* loading = Loading::Inst(); loading && loading->gameObject()->activeSelf()) return;
     done_ = true;
     const double wall =

@@ -4,7 +4,7 @@
 # the last finished commit (or the one under way), the next run opened exactly that, and no
 # unlock or level counter went down. Runs share one save folder, so progress carries on from
 # kill to kill as a player's does.
-#   scripts/crashtest.sh [kills (200)] [random state (1)] [longest life in ms (4000)]
+#   scripts/crashtest.sh [kills (200)] [random state (1)] [longest life in ms (6000)]
 # The same random state kills at the same moments (the game's own timing still varies with the
 # machine). Uses build/bin/shiftcity, or $SHIFTCITY.
 set -euo pipefail
@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 kills=${1:-200}
 state=${2:-1}
-longest=${3:-4000}
+longest=${3:-6000}
 game=${SHIFTCITY:-build/bin/shiftcity}
 if [ ! -x "$game" ]; then
   echo "crashtest: $game is not built (scripts/build.sh)" >&2
@@ -24,20 +24,27 @@ save="$work/save"
 log="$work/commits.log"
 mkdir -p "$save"
 
-# A small generator of our own, so that the moments do not depend on bash's $RANDOM.
+# A small generator of our own, so that the moments do not depend on bash's $RANDOM. It sets
+# $r (a subshell could not carry the state on).
+r=0
 next() {
   state=$(((state * 1103515245 + 12345) % 2147483648))
-  echo $((state / 65536))
+  r=$((state / 65536))
 }
 
-plays=(career freeplay race career)
+# What each run plays, from the main menu: races (which save often), Career levels, the menus'
+# round of every screen, Freeplay.
+plays=("--play race" "--play career" "--autoplay" "--play race" "--play freeplay")
 checked=0
 failed=0
 finished_runs=0
 for ((k = 1; k <= kills; k++)); do
-  play=${plays[$(($(next) % ${#plays[@]}))]}
-  ms=$((100 + $(next) % longest))
-  "$game" --headless --play "$play" --seconds 100000 --seed "$k" --save "$save" \
+  next
+  play=${plays[$((r % ${#plays[@]}))]}
+  next
+  ms=$((100 + r % longest))
+  # shellcheck disable=SC2086 # $play is two words on purpose
+  "$game" --headless --scene MainMenu $play --seconds 100000 --seed "$k" --save "$save" \
     --commit-log "$log" >"$work/run.out" 2>&1 &
   pid=$!
   sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"
@@ -47,7 +54,7 @@ for ((k = 1; k <= kills; k++)); do
     checked=$((checked + 1))
   else
     failed=$((failed + 1))
-    echo "kill $k ($play after $ms ms): $result"
+    echo "kill $k (${play#--} after $ms ms): $result"
   fi
 done
 

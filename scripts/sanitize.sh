@@ -35,15 +35,18 @@ if [ "$kind" = thread ]; then label_args=(-L threads); fi
 ctest --test-dir "$build_dir" --output-on-failure -j "${SC_JOBS:-$(nproc)}" "${label_args[@]}" "$@"
 
 # With the address checks, the fuzz targets also run a fixed number of fresh inputs each from a
-# fixed seed (scripts/fuzz.sh --runs), after the inputs they once failed on: SC_FUZZ_RUNS=0
-# skips them. They need clang.
-if [[ ",$kind," == *,address,* ]] && [ "${SC_FUZZ_RUNS:-20000}" -gt 0 ] && command -v clang++ >/dev/null; then
+# fixed seed (scripts/fuzz.sh --runs), after the inputs they once failed on. SC_FUZZ_RUNS sets
+# the number for every target (0 skips them); by default each runs for a few minutes at most
+# (the save-file opener writes files, so it gets fewer). They need clang.
+if [[ ",$kind," == *,address,* ]] && [ "${SC_FUZZ_RUNS:-1}" -gt 0 ] && command -v clang++ >/dev/null; then
   for target in fuzz_catalogue fuzz_save_file fuzz_mesh_slicer; do
     seeds=()
+    runs=20000
     case $target in
       fuzz_catalogue) seeds=(fuzz/regressions/catalogue content/catalogue) ;;
-      fuzz_save_file) seeds=(fuzz/regressions/save_file) ;;
+      fuzz_save_file) seeds=(fuzz/regressions/save_file) runs=3000 ;;
     esac
+    runs=${SC_FUZZ_RUNS:-$runs}
     # Seeds go into the corpus folder: libFuzzer writes new inputs into the first folder it is
     # given, which must not be one of the tree's.
     corpus="${SC_FUZZ_BUILD_DIR:-build-fuzz}/corpus/$target"
@@ -51,7 +54,7 @@ if [[ ",$kind," == *,address,* ]] && [ "${SC_FUZZ_RUNS:-20000}" -gt 0 ] && comma
     for dir in "${seeds[@]}"; do
       find "$dir" -maxdepth 1 -type f ! -name README.md -exec cp {} "$corpus/" \;
     done
-    echo "sanitize: $target, ${SC_FUZZ_RUNS:-20000} runs"
-    scripts/fuzz.sh --runs "${SC_FUZZ_RUNS:-20000}" "$target"
+    echo "sanitize: $target, $runs runs"
+    scripts/fuzz.sh --runs "$runs" "$target"
   done
 fi

@@ -82,8 +82,8 @@ TEST(ReplayTest, RefusesFilesThatAreNotRecordingsWithFileAndLine) {
     std::string text;
     const char* error;  // after "<file>:"
   } cases[] = {
-      {"", "1: not a recording"},
-      {"shiftcity replay 2\n", "1: not a recording"},
+      {"", "1: not a recording (its first line is not 'shiftcity replay 1')"},
+      {"shiftcity replay 2\n", "1: not a recording (its first line is not 'shiftcity replay 1')"},
       {"shiftcity replay 1\nframes 3\n", " cut short (no 'end' line)"},
       {"shiftcity replay 1\nframes 0\nend\n", "2: frames needs a count"},
       {"shiftcity replay 1\nframes 3\nevent 1 jump 3\nend\n", "3: an event needs FRAME KIND ID"},
@@ -93,7 +93,8 @@ TEST(ReplayTest, RefusesFilesThatAreNotRecordingsWithFileAndLine) {
        "3: wrong values for a 'axis' event"},
       {"shiftcity replay 1\nframes 3\nevent 2 cancel 1\nevent 1 cancel 1\nend\n",
        "4: events out of frame order"},
-      {"shiftcity replay 1\nframes 3\nstart CoinsEarned=50\nend\n", "3: not key=i:N or key=f:X"},
+      {"shiftcity replay 1\nframes 3\nstart CoinsEarned=50\nend\n",
+       "3: not key=i:N or key=f:X: 'CoinsEarned=50'"},
       {"shiftcity replay 1\nframes 3\nend_position 1 2 player\nend\n",
        "3: end_position needs X Y Z LABEL"},
       {"shiftcity replay 1\nframes 3\nwarp 9\nend\n", "3: unknown item 'warp'"},

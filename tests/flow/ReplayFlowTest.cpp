@@ -87,8 +87,9 @@ TEST(ReplayFlowTest, ACareerLevelPlayedByTheAutoplayReplaysToTheSameEnd) {
   EXPECT_NE(text.find("\nend_saved "), std::string::npos);
   EXPECT_NE(text.find("Unlocked_Levels_Career=i:1"), std::string::npos)
       << "the level's completion is in the recorded end state";
-  EXPECT_NE(text.find(" player\n"), std::string::npos) << "the player's position is recorded";
-  EXPECT_NE(text.find(" item "), std::string::npos) << "the population's positions are recorded";
+  const size_t coins = text.find("CoinsEarned=i:", text.find("\nend_saved "));
+  ASSERT_NE(coins, std::string::npos);
+  EXPECT_GT(std::stoi(text.substr(coins + 14)), 50000) << "the payout is credited";
 
   Result replayed = Game("--headless --replay " + recording.string());
   EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
@@ -100,10 +101,13 @@ TEST(ReplayFlowTest, ACareerLevelPlayedByTheAutoplayReplaysToTheSameEnd) {
 
 TEST(ReplayFlowTest, ARecordingThatNoLongerMatchesSaysSoInOneLine) {
   TempDir dir;
-  const fs::path recording = dir / "demo.replay";
-  Result recorded = Game("--headless --scene Demo --autoplay --frames 240 --seed 5 --save " +
+  const fs::path recording = dir / "city.replay";
+  Result recorded = Game("--headless --scene Gameplay --autoplay --frames 600 --seed 5 --save " +
                          (dir / "save").string() + " --record " + recording.string());
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
+  const std::string text = ReadAll(recording);
+  EXPECT_NE(text.find(" player\n"), std::string::npos) << "the player's position is recorded";
+  EXPECT_NE(text.find(" item "), std::string::npos) << "the population's positions are recorded";
 
   // As it is, it matches.
   Result same = Game("--headless --replay " + recording.string());
