@@ -119,6 +119,7 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
   };
   setScreen();
   int exitCode = 0;
+  ColdStartClock coldStart;
 
   while (running && (frameBudget < 0 || frames < frameBudget)) {
     SDL_Event e;
@@ -191,6 +192,7 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
     if (help.visible()) help.Append(ui, font.get(), input.mappingLines());
     device->Draw(frame, ui, font.get());
     renderSeconds += std::chrono::duration<double>(Clock::now() - renderStart).count();
+    coldStart.AfterFrame(frames, out);
     ++frames;
 
     if (screenshot && frames == frameBudget) {

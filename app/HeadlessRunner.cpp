@@ -253,6 +253,30 @@ std::vector<SavedValue>& OpenedSlot() {
 
 const std::vector<SavedValue>& OpenedValues() { return OpenedSlot(); }
 
+void ColdStartClock::AfterFrame(int frame, std::ostream& out) {
+  if (done_) return;
+  const auto now = std::chrono::steady_clock::now();
+  const double sinceLast =
+      std::chrono::duration<double>(now - (frame > 0 ? last_ : kProcessStart)).count();
+  last_ = now;
+  const std::string& scene = SceneManager::GetActiveScene().name();
+  // Only the way in counts: the splash, then the menu. A first run's opening cutscenes are
+  // designed time too, and a menu reached back from a level is no start.
+  if (scene == "Gameplay" || scene == "Race" || scene == "Desert") {
+    done_ = true;
+    return;
+  }
+  Loading* loading = Loading::Inst();
+  const bool loadingShown = loading && loading->gameObject()->activeSelf();
+  if (loadingShown) loadingSeconds_ += sinceLast;
+  if (scene != "MainMenu" || loadingShown) return;
+  done_ = true;
+  const double wall = std::chrono::duration<double>(now - kProcessStart).count();
+  out << "cold start: first main-menu frame " << wall - loadingSeconds_
+      << " s after the program started, not counting the loading screen's " << loadingSeconds_
+      << " s (frame " << frame + 1 << ")\n";
+}
+
 bool StartGame(const RunnerOptions& options, std::ostream& out) {
   content::RegisterAll();
   Random::InitState(options.randomState.value_or(FreshRandomState()));
@@ -327,32 +351,6 @@ int FrameCount(const RunnerOptions& options) {
 
 // Positions may differ by this much in metres and still count as the same end: float noise.
 constexpr float kPositionTolerance = 1e-3f;
-
-// Prints, once, how long the program took from its start to the first frame that shows the
-// main menu with the loading screen gone. Headless frames never wait for the clock, so the
-// loading bar's designed length of real time is not in it: what is left is the work.
-class ColdStartClock {
- public:
-  void AfterFrame(int frame, std::ostream& out) {
-    if (done_) return;
-    const std::string& scene = SceneManager::GetActiveScene().name();
-    // Only the way in counts: the splash, then the menu. (A first run's opening cutscenes are
-    // designed time too, and a menu reached back from a level is no start.)
-    if (scene != "MainMenu") {
-      done_ = !scene.empty() && scene != "Splash";
-      return;
-    }
-    if (Loading* loading = Loading::Inst(); loading && loading->gameObject()->activeSelf()) return;
-    done_ = true;
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
-    out << "cold start: first main-menu frame after " << wall << " s (frame " << frame + 1
-        << ", " << Time::unscaledTimeAsDouble() << " s of game time)\n";
-  }
-
- private:
-  bool done_ = false;
-};
 
 int Replay(const RunnerOptions& options, std::ostream& out) {
   std::string error;

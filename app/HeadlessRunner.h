@@ -2,6 +2,7 @@
 // Plays the game without a window: loads a scene and ticks fixed steps as fast as it can, then
 // prints a summary whose last lines scripts can read:
 //   frames: N / simulated_s: S / wall_s: W / speed_ratio: S/W / scene: NAME / log_errors: E
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -71,5 +72,19 @@ bool StartGame(const RunnerOptions& options, std::ostream& out);
 // The saved values the store held when StartGame opened it.
 const std::vector<SavedValue>& OpenedValues();
 void FinishGame(int frames, double wallSeconds, std::ostream& out);
+
+// Prints, once, how long the program took from its start to the first frame that shows the main
+// menu, without the time the loading screen was up (its bar has a designed length of real
+// time). Runs that go to a level or the opening cutscenes first print nothing.
+class ColdStartClock {
+ public:
+  // After each frame `frame` (0 = the first) is done, drawn included.
+  void AfterFrame(int frame, std::ostream& out);
+
+ private:
+  bool done_ = false;
+  double loadingSeconds_ = 0;
+  std::chrono::steady_clock::time_point last_;
+};
 
 }  // namespace sc::app

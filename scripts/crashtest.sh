@@ -20,6 +20,9 @@ if [ ! -x "$game" ]; then
 fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/sc-crashtest-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# A copy of its own, so that a rebuild while the test runs does not pull the binary away.
+cp "$game" "$work/shiftcity"
+game="$work/shiftcity"
 save="$work/save"
 log="$work/commits.log"
 mkdir -p "$save"

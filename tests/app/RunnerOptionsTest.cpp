@@ -30,6 +30,14 @@ TEST(RunnerOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(*o->randomState, 9u);
   EXPECT_FALSE(o->gpuSkinning);
 
+  auto harness = Parse(
+      {"--headless", "--record", "a.replay", "--commit-log", "c.log", "--check-save", "save"});
+  ASSERT_TRUE(harness);
+  EXPECT_EQ(harness->record->string(), "a.replay");
+  EXPECT_EQ(harness->commitLog->string(), "c.log");
+  EXPECT_EQ(harness->checkSave->string(), "save");
+  EXPECT_EQ(Parse({"--headless", "--replay", "b.replay"})->replay->string(), "b.replay");
+
   auto headless = Parse({"--headless", "--tap", "btn_Play"});
   ASSERT_TRUE(headless);
   EXPECT_TRUE(headless->headless);
@@ -53,6 +61,10 @@ TEST(RunnerOptionsTest, RefusesBadInputWithAReason) {
       {{"--frames", "3", "--seconds", "2"}, "not both"},
       {{"--warp"}, "unknown option"},
       {{"--skinning", "vertex"}, "gpu or cpu"},
+      {{"--record", "a.replay"}, "--record needs --headless"},
+      {{"--replay", "a.replay"}, "--replay needs --headless"},
+      {{"--headless", "--record", "a", "--replay", "b"}, "not both"},
+      {{"--check-save", "save"}, "--check-save needs --commit-log"},
   };
   for (const Case& c : cases) {
     std::string error;
