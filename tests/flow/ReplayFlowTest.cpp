@@ -1,5 +1,6 @@
-// Recordings through the real binary: a Career level played by the autoplay, recorded and
-// played back to the same end; a recording that no longer matches says so in one line.
+// Recordings through the real binary: a run in the city recorded and played back to the same
+// end, and a recording that no longer matches saying so in one line. (The Career level's
+// recording and replay are command tests in CMakeLists.txt, one run each.)
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -70,33 +71,6 @@ std::string ReplayLine(const std::string& output) {
   const size_t at = output.find("replay: ");
   if (at == std::string::npos) return {};
   return output.substr(at, output.find('\n', at) - at);
-}
-
-TEST(ReplayFlowTest, ACareerLevelPlayedByTheAutoplayReplaysToTheSameEnd) {
-  TempDir dir;
-  const fs::path recording = dir / "career.replay";
-  Result recorded =
-      Game("--headless --scene Gameplay --play career --seconds 150 --seed 3 --save " +
-           (dir / "save").string() + " --record " + recording.string());
-  ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
-  EXPECT_NE(recorded.output.find("success screen: level 0"), std::string::npos)
-      << "the autoplay wins Career level 0 in the recorded run\n"
-      << recorded.output.substr(recorded.output.size() > 3000 ? recorded.output.size() - 3000 : 0);
-  EXPECT_NE(recorded.output.find("recorded: "), std::string::npos);
-  const std::string text = ReadAll(recording);
-  EXPECT_NE(text.find("\nend_saved "), std::string::npos);
-  EXPECT_NE(text.find("Unlocked_Levels_Career=i:1"), std::string::npos)
-      << "the level's completion is in the recorded end state";
-  const size_t coins = text.find("CoinsEarned=i:", text.find("\nend_saved "));
-  ASSERT_NE(coins, std::string::npos);
-  EXPECT_GT(std::stoi(text.substr(coins + 14)), 50000) << "the payout is credited";
-
-  Result replayed = Game("--headless --replay " + recording.string());
-  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
-  EXPECT_EQ(ReplayLine(replayed.output).rfind("replay: matches the recording", 0), 0u)
-      << ReplayLine(replayed.output);
-  EXPECT_NE(replayed.output.find("log_errors: 0"), std::string::npos);
-  EXPECT_TRUE(fs::exists(dir / "save" / "save.db"));
 }
 
 TEST(ReplayFlowTest, ARecordingThatNoLongerMatchesSaysSoInOneLine) {
