@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
   if (inputs.empty()) inputs.emplace_back("empty", "");
   std::mt19937 rng(1);
   for (long m = 0; m < mutations; ++m) {
-    const auto& [name, seed] = inputs[rng() % inputs.size()];
-    std::string bytes = seed;
+    const auto& [name, base] = inputs[rng() % inputs.size()];
+    std::string bytes = base;
     const int edits = 1 + static_cast<int>(rng() % 8);
     for (int e = 0; e < edits; ++e) {
       const size_t at = bytes.empty() ? 0 : rng() % bytes.size();

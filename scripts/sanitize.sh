@@ -34,24 +34,24 @@ label_args=()
 if [ "$kind" = thread ]; then label_args=(-L threads); fi
 ctest --test-dir "$build_dir" --output-on-failure -j "${SC_JOBS:-$(nproc)}" "${label_args[@]}" "$@"
 
-# With the address checks, the fuzz targets also run a fixed number of fresh inputs each from a
-# fixed seed (scripts/fuzz.sh --runs), after the inputs they once failed on. SC_FUZZ_RUNS sets
+# With the address checks, the fuzz targets also run a fixed number of fresh inputs each, made
+# the same way every run (scripts/fuzz.sh --runs), after the inputs they once failed on. SC_FUZZ_RUNS sets
 # the number for every target (0 skips them); by default each runs for a few minutes at most
 # (the save-file opener writes files, so it gets fewer). They need clang.
 if [[ ",$kind," == *,address,* ]] && [ "${SC_FUZZ_RUNS:-1}" -gt 0 ] && command -v clang++ >/dev/null; then
   for target in fuzz_catalogue fuzz_save_file fuzz_mesh_slicer; do
-    seeds=()
+    starts=()
     runs=20000
     case $target in
-      fuzz_catalogue) seeds=(fuzz/regressions/catalogue content/catalogue) ;;
-      fuzz_save_file) seeds=(fuzz/regressions/save_file) runs=3000 ;;
+      fuzz_catalogue) starts=(fuzz/regressions/catalogue content/catalogue) ;;
+      fuzz_save_file) starts=(fuzz/regressions/save_file) runs=3000 ;;
     esac
     runs=${SC_FUZZ_RUNS:-$runs}
-    # Seeds go into the corpus folder: libFuzzer writes new inputs into the first folder it is
+    # Starting inputs go into the corpus folder: libFuzzer writes new inputs into the first folder it is
     # given, which must not be one of the tree's.
     corpus="${SC_FUZZ_BUILD_DIR:-build-fuzz}/corpus/$target"
     mkdir -p "$corpus"
-    for dir in "${seeds[@]}"; do
+    for dir in "${starts[@]}"; do
       find "$dir" -maxdepth 1 -type f ! -name README.md -exec cp {} "$corpus/" \;
     done
     echo "sanitize: $target, $runs runs"

@@ -23,7 +23,7 @@ using State = std::vector<SavedValue>;
 // A few sessions of play, each opening the save, committing progress now and then and closing
 // it (which checkpoints and syncs): what a player's week looks like to the store.
 struct Workload {
-  explicit Workload(uint32_t seed) : rng(seed) {}
+  explicit Workload(uint32_t cut) : rng(cut) {}
   std::mt19937 rng;
   int sessions = 0;
   int level = 0;
@@ -45,9 +45,9 @@ struct Outcome {
 };
 
 // Runs the workload through the store until it ends or the power fails.
-Outcome Play(const fs::path& folder, PowerLossVfs& vfs, uint32_t seed) {
+Outcome Play(const fs::path& folder, PowerLossVfs& vfs, uint32_t cut) {
   Outcome outcome;
-  Workload work(seed);
+  Workload work(cut);
   const int sessions = 2 + static_cast<int>(work.rng() % 3);
   for (int s = 0; s < sessions && !vfs.crashed(); ++s) {
     SqliteStore store(folder);
@@ -67,25 +67,25 @@ Outcome Play(const fs::path& folder, PowerLossVfs& vfs, uint32_t seed) {
   return outcome;
 }
 
-void CutAndCheck(uint32_t seed) {
-  SCOPED_TRACE("power cut seed " + std::to_string(seed));
+void CutAndCheck(uint32_t cut) {
+  SCOPED_TRACE("power cut " + std::to_string(cut));
   TempFolder dry, wet;
   long operations = 0;
   {
     LogCapture quiet;
     PowerLossVfs vfs;
-    Play(dry.path(), vfs, seed);
+    Play(dry.path(), vfs, cut);
     operations = vfs.operations();
   }
   ASSERT_GT(operations, 0);
-  std::mt19937 pick(seed ^ 0x9e3779b9u);
+  std::mt19937 pick(cut ^ 0x9e3779b9u);
   Outcome outcome;
   long syncsAtCut = 0;
   {
     LogCapture quiet;
     PowerLossVfs vfs;
     vfs.crashAt = 1 + static_cast<long>(pick() % static_cast<unsigned long>(operations));
-    outcome = Play(wet.path(), vfs, seed);
+    outcome = Play(wet.path(), vfs, cut);
     ASSERT_TRUE(vfs.crashed());
     syncsAtCut = vfs.syncs();
     vfs.PowerCut();
