@@ -35,9 +35,9 @@ if [ "$kind" = thread ]; then label_args=(-L threads); fi
 ctest --test-dir "$build_dir" --output-on-failure -j "${SC_JOBS:-$(nproc)}" "${label_args[@]}" "$@"
 
 # With the address checks, the fuzz targets also run a fixed number of fresh inputs each, made
-# the same way every run (scripts/fuzz.sh --runs), after the inputs they once failed on. SC_FUZZ_RUNS sets
-# the number for every target (0 skips them); by default each runs for a few minutes at most
-# (the save-file opener writes files, so it gets fewer). They need clang.
+# the same way every run (scripts/fuzz.sh --runs), after the inputs they once failed on.
+# SC_FUZZ_RUNS sets the number for every target (0 skips them); by default each runs for a few
+# minutes at most (the save-file opener writes files, so it gets fewer). They need clang.
 if [[ ",$kind," == *,address,* ]] && [ "${SC_FUZZ_RUNS:-1}" -gt 0 ] && command -v clang++ >/dev/null; then
   for target in fuzz_catalogue fuzz_save_file fuzz_mesh_slicer; do
     starts=()
