@@ -34,8 +34,8 @@ class KeyValueStore {
   // Makes every write so far durable. Cheap when nothing changed; called every frame.
   virtual void Commit() = 0;
   // Every key with its value, sorted by key: what the game would read back. Crash checks and
-  // replays compare these.
-  virtual std::vector<SavedValue> Snapshot() const = 0;
+  // replays compare these; a store that cannot list its keys lists none.
+  virtual std::vector<SavedValue> Snapshot() const { return {}; }
 
   // The store the game reads and writes: a MemoryStore until one is installed.
   static KeyValueStore& Current();
