@@ -13,7 +13,7 @@ namespace {
 constexpr int kPointer = 92;
 constexpr int kStepFrames = 6;
 // The drag: this far, in this many moves.
-const Vector2 kDrag{-200, 100};
+const Vector2 kDrag{-300, 190};  // into the free space left of the run button
 constexpr int kDragMoves = 5;
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The scripted player of --play settings (from the main menu): opens the settings screen from
-// home, changes every setting once with a tap, drags the robot's guns button 200 pixels left
-// and 100 up in the layout editor and closes the screen, logging each step. A second run on the
+// home, changes every setting once with a tap, drags the robot's guns button 300 pixels left
+// and 190 up in the layout editor and closes the screen, logging each step. A second run on the
 // same save folder then shows the settings in effect (the "settings:" line of the summary).
 #include <string>
 #include <vector>

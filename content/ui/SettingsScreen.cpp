@@ -106,7 +106,7 @@ void PresetRow(SettingsMenu* menu, Transform* c, Place at) {
 
 GameObject* BuildLayoutEditor(Transform* root) {
   GameObject* obj = Stretched("LayoutEditor", root);
-  obj->AddComponent<Image>()->color(Color(0.05f, 0.07f, 0.11f, 0.96f));
+  obj->AddComponent<Image>()->color(Color(0.05f, 0.07f, 0.11f, 1.f));
   auto* editor = obj->AddComponent<PadLayoutEditor>();
   editor->padsTemplate = kPadsTemplatePath;
   // The handles lie in the same safe area as the pads in play.
@@ -133,15 +133,16 @@ GameObject* BuildLayoutEditor(Transform* root) {
   const Ref<PadLayoutEditor> self(editor);
   // The tabs run along the top edge, above every pad's shape row; Reset and Done sit in the
   // middle, where no pad has a button.
-  float x = -2 * 150.f;
+  constexpr float kTabPitch = 190;
+  float x = -2 * kTabPitch;
   for (const Tab& tab : tabs) {
     Button* b = MakeButton(area->transform(), tab.name, tab.label, tab.icon, Vector2{0.5f, 1},
-                           Vector2{x, -50}, Vector2{144, kControl}, ButtonStyle::Secondary);
+                           Vector2{x, -50}, Vector2{184, kControl}, ButtonStyle::Secondary);
     const std::string pad = tab.pad;
     b->onClick.AddListener([self, pad] {
       if (self) self->Show(pad);
     });
-    x += 150.f;
+    x += kTabPitch;
   }
   Button* reset = MakeButton(t, "btn_LayoutReset", "Reset", icon::Restart, kCentre,
                              Vector2{-110, 0}, Vector2{200, kControl}, ButtonStyle::Danger);

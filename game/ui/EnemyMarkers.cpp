@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Settings.h"
+#include "game/shapes/Player.h"
 #include "game/shapes/PlayerController.h"
 #include "game/shapes/Transformer.h"
 #include "game/shapes/TransformerController.h"
@@ -84,6 +85,7 @@ void EnemyMarkers::LateUpdate() {
       if (!enemy || !enemy->gameObject()->activeInHierarchy()) continue;
       Transformer* body = enemy->_active.get();
       if (!body || !body->gameObject()->activeInHierarchy()) continue;
+      if (dynamic_cast<Player*>(body)) continue;  // one of the player's own bodies
       const Vector3 at = body->transform()->position() + Vector3(0, kLift, 0);
       if ((at - eye).magnitude() > kRange) continue;
       const Vector3 screen = camera->WorldToScreenPoint(at);

@@ -226,7 +226,12 @@ void PadLayoutEditor::Clear() {
 void PadLayoutEditor::Show(const std::string& padName) {
   pad = padName;
   Clear();
-  if (title) title->text("Drag the buttons");
+  if (title) {
+    // "RobotControls" reads "Robot", "FlyControls" the flyer.
+    std::string shape = padName.substr(0, padName.find("Controls"));
+    if (shape == "Fly") shape = "Flyer";
+    title->text(shape + ": drag the buttons");
+  }
   GameObject* pads = Resources::LoadTemplate(padsTemplate);
   if (!pads || !area) return;
   Transform* padRoot = pads->transform()->Find(padName);

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "content/ui/Skin.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/Core.h"
+#include "game/core/Settings.h"
 #include "game/modes/Success.h"
+#include "game/shapes/Gameplay.h"
 #include "game/ui/Dialogue.h"
-#include "game/ui/Pause.h"
 #include "game/ui/PadPlace.h"
+#include "game/ui/Pause.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/Shop.h"
-#include "content/ui/Skin.h"
-#include "game/core/Settings.h"
-#include "game/shapes/Gameplay.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace sc {

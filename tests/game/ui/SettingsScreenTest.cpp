@@ -26,12 +26,13 @@
 #include "game/core/Settings.h"
 #include "game/shapes/Controls.h"
 #include "game/shapes/Gameplay.h"
+#include "game/shapes/Player.h"
 #include "game/shapes/Transformer.h"
 #include "game/shapes/TransformerController.h"
 #include "game/ui/EnemyMarkers.h"
 #include "game/ui/HUD.h"
-#include "game/ui/Pause.h"
 #include "game/ui/PadPlace.h"
+#include "game/ui/Pause.h"
 #include "game/ui/SavedIndicator.h"
 #include "game/ui/SettingsMenu.h"
 #include "tests/game/ui/UiFixture.h"
@@ -312,12 +313,13 @@ class EnemyMarkersTest : public test::EngineFixture {
     KeyValueStore::SetCurrent(nullptr);
     EngineFixture::TearDown();
   }
+  template <class Body = Transformer>
   static TransformerController* Shifter(Vector3 at) {
-    GameObject* root = GameObject::Create("Enemy");
+    GameObject* root = GameObject::Create("Shifter");
     auto* controller = root->AddComponent<TransformerController>();
     GameObject* body = GameObject::Create("Body", root->transform());
     body->transform()->position(at);
-    controller->_active = body->AddComponent<Transformer>();
+    controller->_active = body->AddComponent<Body>();
     return controller;
   }
   EnemyMarkers* markers = nullptr;
