@@ -56,11 +56,19 @@ void Fill(Slider* bar, Color colour) {
     if (auto* image = icon->gameObject()->GetComponent<Image>()) image->color(colour);
 }
 
-void ShowValue(Text* label, const Slider* bar, bool shown) {
+// The bar's value as a whole percentage; `last` keeps the number shown, so that the text is
+// rewritten only when it changes (not every frame).
+void ShowValue(Text* label, const Slider* bar, bool shown, int& last) {
   if (!label) return;
   label->gameObject()->SetActive(shown && bar);
-  if (!shown || !bar) return;
-  label->text(std::to_string(static_cast<int>(std::lround(bar->normalizedValue() * 100))));
+  if (!shown || !bar) {
+    last = -1;
+    return;
+  }
+  const int value = static_cast<int>(std::lround(bar->normalizedValue() * 100));
+  if (value == last) return;
+  last = value;
+  label->text(std::to_string(value));
 }
 
 // A hit shorter than this after the last one is felt as the same hit.
@@ -79,8 +87,8 @@ void HUD::ApplySettings() {
 void HUD::LateUpdate() {
   if (seen_ != Settings::revision()) ApplySettings();
   const bool cb = Settings::ColourBlind();
-  ShowValue(HealthValue.get(), HealthBar.get(), cb);
-  ShowValue(StaminaValue.get(), StaminaBar.get(), cb);
+  ShowValue(HealthValue.get(), HealthBar.get(), cb, healthShown_);
+  ShowValue(StaminaValue.get(), StaminaBar.get(), cb, staminaShown_);
   if (Slider* bar = HealthBar.get()) {
     const float health = bar->normalizedValue();
     const double now = Time::unscaledTimeAsDouble();

@@ -74,6 +74,7 @@ class HUD : public Behaviour {
   int seen_ = -1;
   float lastHealth_ = -1;
   double lastBuzz_ = -1;
+  int healthShown_ = -1, staminaShown_ = -1;
 };
 
 }  // namespace sc

@@ -15,10 +15,13 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/Platform.h"
+#include "engine/services/RecordingPlatformBackend.h"
 #include "engine/services/SqliteStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/Core.h"
@@ -342,6 +345,39 @@ TEST_F(EnemyMarkersTest, OnlyEnemiesInViewAndInRangeAreMarkedByShapeAndColour) {
   Settings::ColourBlind(true);
   Frames(1);
   EXPECT_EQ(sign(), "icon:close");
+}
+
+// A drop of the health bar is a hit: one short buzz per burst of damage, none for healing,
+// none with vibration off.
+class HudBuzzTest : public EnemyMarkersTest {};
+
+TEST_F(HudBuzzTest, AHitOnTheHealthBarBuzzesOnceUnlessVibrationIsOff) {
+  Platform::Reset();
+  auto& recorder = dynamic_cast<RecordingPlatformBackend&>(Platform::backend());
+  GameObject* obj = GameObject::Create("HUD");
+  obj->AddComponent<RectTransform>()->SetStretched();
+  GameObject* barObj = GameObject::Create("HealthBar", obj->transform());
+  barObj->AddComponent<RectTransform>();
+  auto* bar = barObj->AddComponent<Slider>();
+  bar->maxValue(1.f);
+  bar->value(1.f);
+  auto* hud = obj->AddComponent<HUD>();
+  hud->HealthBar = bar;
+  Frames(1);
+  auto hit = [&](float health) {
+    bar->value(health);
+    Frames(1);
+    return recorder.vibrations().size();
+  };
+  EXPECT_EQ(hit(0.8f), 1u);
+  EXPECT_EQ(hit(0.79f), 1u) << "the same burst of damage a frame later";
+  Seconds(0.5);
+  EXPECT_EQ(hit(0.9f), 1u) << "healing";
+  EXPECT_EQ(hit(0.6f), 2u) << "the next hit";
+  Settings::Vibration(false);
+  Seconds(0.5);
+  EXPECT_EQ(hit(0.3f), 2u);
+  Platform::Reset();
 }
 
 }  // namespace
