@@ -109,6 +109,8 @@ GameObject* BuildLayoutEditor(Transform* root) {
   obj->AddComponent<Image>()->color(Color(0.05f, 0.07f, 0.11f, 1.f));
   auto* editor = obj->AddComponent<PadLayoutEditor>();
   editor->padsTemplate = kPadsTemplatePath;
+  editor->chosenColour = Palette::Primary;
+  editor->otherColour = Palette::Secondary;
   // The handles lie in the same safe area as the pads in play.
   GameObject* area = Stretched("Area", obj->transform());
   area->AddComponent<SafeArea>();
@@ -139,6 +141,8 @@ GameObject* BuildLayoutEditor(Transform* root) {
     Button* b = MakeButton(area->transform(), tab.name, tab.label, tab.icon, Vector2{0.5f, 1},
                            Vector2{x, -50}, Vector2{184, kControl}, ButtonStyle::Secondary);
     const std::string pad = tab.pad;
+    editor->tabs.emplace_back(b);
+    editor->tabPads.push_back(pad);
     b->onClick.AddListener([self, pad] {
       if (self) self->Show(pad);
     });

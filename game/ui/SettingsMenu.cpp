@@ -232,6 +232,10 @@ void PadLayoutEditor::Show(const std::string& padName) {
     if (shape == "Fly") shape = "Flyer";
     title->text(shape + ": drag the buttons");
   }
+  for (size_t i = 0; i < tabs.size() && i < tabPads.size(); ++i)
+    if (Button* tab = tabs[i].get())
+      if (auto* image = tab->GetComponent<Image>())
+        image->color(tabPads[i] == padName ? chosenColour : otherColour);
   GameObject* pads = Resources::LoadTemplate(padsTemplate);
   if (!pads || !area) return;
   Transform* padRoot = pads->transform()->Find(padName);

@@ -88,6 +88,12 @@ class PadLayoutEditor : public Behaviour {
   // Where the preview handles go (a full-screen safe area).
   Ref<RectTransform> area;
   Ref<Text> title;
+  // The tab of each pad (tabPads[i] is the pad of tabs[i]); the shown pad's tab takes
+  // chosenColour, the others otherColour.
+  std::vector<Ref<Button>> tabs;
+  std::vector<std::string> tabPads;
+  Color chosenColour{1, 0.62f, 0.1f, 1};
+  Color otherColour{0.25f, 0.5f, 0.85f, 1};
 
   PadLayoutEditor() { UseHooks(kNoHooks); }
 
