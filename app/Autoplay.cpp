@@ -5,6 +5,7 @@
 #include "app/CareerAutoplay.h"
 #include "app/MenuAutoplay.h"
 #include "app/RaceAutoplay.h"
+#include "app/SettingsAutoplay.h"
 #include "app/ShapesAutoplay.h"
 #include "content/Content.h"
 #include "content/demo/ShapesScene.h"
@@ -40,6 +41,10 @@ Autoplay::Autoplay(const RunnerOptions& options)
       tapObject_(options.tapObject),
       tapFrame_(options.tapObject.empty() ? -1 : options.tapFrame),
       source_(Input::NewSourceId()) {
+  if (autoplay_ && options.play == "settings") {
+    settings_ = std::make_unique<SettingsAutoplay>();
+    autoplay_ = false;
+  }
   if (autoplay_ && options.play == "race") {
     race_ = std::make_unique<RaceAutoplay>();
     autoplay_ = false;
@@ -91,6 +96,7 @@ void Autoplay::BeforeFrame(int frame) {
   if (menu_) menu_->BeforeFrame(frame);
   if (career_) career_->BeforeFrame(frame);
   if (race_) race_->BeforeFrame(frame);
+  if (settings_) settings_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body
@@ -157,6 +163,10 @@ void Autoplay::Finish() {
   if (career_) {
     career_->Finish();
     career_.reset();
+  }
+  if (settings_) {
+    settings_->Finish();
+    settings_.reset();
   }
   if (race_) {
     race_->Finish();

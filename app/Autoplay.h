@@ -14,11 +14,13 @@ namespace sc::app {
 class CareerAutoplay;
 class MenuAutoplay;
 class RaceAutoplay;
+class SettingsAutoplay;
 class ShapesAutoplay;
 
 // The Shapes scene has its own script (every shape switched to and fired), and so have the
 // menus (a start at Splash, Desert or MainMenu: every main-menu screen opened and left by
-// back); --play career|freeplay|race plays those modes from any scene; other scenes get the demo's
+// back); --play career|freeplay|race plays those modes from any scene (--play settings changes every
+// setting on the settings screen); other scenes get the demo's
 // round.
 class Autoplay {
  public:
@@ -52,6 +54,7 @@ class Autoplay {
   std::unique_ptr<MenuAutoplay> menu_;
   std::unique_ptr<CareerAutoplay> career_;
   std::unique_ptr<RaceAutoplay> race_;
+  std::unique_ptr<SettingsAutoplay> settings_;
 };
 
 }  // namespace sc::app

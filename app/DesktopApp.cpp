@@ -25,7 +25,9 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/RecordingPlatformBackend.h"
 #include "engine/ui/Canvas.h"
+#include "game/core/Settings.h"
 
 namespace sc::app {
 namespace {
@@ -89,6 +91,37 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
 
   FrameBuilder frameBuilder;
   frameBuilder.shadowSettings(quality.shadows);
+  // The settings screen changes the saved preset and scale while the game runs: the next
+  // frame is drawn with them (the command line's preset only holds until then).
+  int settingsSeen = Settings::revision();
+  int savedPreset = Settings::GraphicsPreset();
+  float savedScale = Settings::ResolutionScale();
+  auto applyGraphics = [&] {
+    if (settingsSeen == Settings::revision()) return;
+    settingsSeen = Settings::revision();
+    if (Settings::GraphicsPreset() == savedPreset && Settings::ResolutionScale() == savedScale)
+      return;
+    savedPreset = Settings::GraphicsPreset();
+    savedScale = Settings::ResolutionScale();
+    std::string why;
+    GraphicsQuality q =
+        LoadGraphicsQuality(KeyValueStore::Current(), window->rendererName(), std::nullopt, why);
+    q.shadows.mapSize =
+        std::min(q.shadows.mapSize, device->maxTextureSize() / std::max(q.shadows.cascades, 1));
+    device->resolution(q.resolutionScale, q.msaaSamples);
+    frameBuilder.shadowSettings(q.shadows);
+    Log::Info("graphics: " + Describe(q));
+  };
+  // A phone buzzes; the desktop rumbles the controllers instead.
+  size_t buzzesSeen = 0;
+  auto rumble = [&] {
+    auto* recorder = dynamic_cast<RecordingPlatformBackend*>(&Platform::backend());
+    if (!recorder) return;
+    const auto& buzzes = recorder->vibrations();
+    if (buzzes.size() < buzzesSeen) buzzesSeen = 0;  // a new backend
+    for (; buzzesSeen < buzzes.size(); ++buzzesSeen)
+      input.Rumble(buzzes[buzzesSeen].seconds, buzzes[buzzesSeen].strength);
+  };
   UiBuilder uiBuilder(font.get());
   HelpOverlay help;
   help.visible(options.showHelp);
@@ -156,6 +189,10 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
         case InputMapper::Action::Quit:
           running = false;
           break;
+        case InputMapper::Action::ControllerLost:
+          Settings::ControllerLost();
+          break;
+        case InputMapper::Action::ControllerAdded:
         case InputMapper::Action::None:
           break;
       }
@@ -184,6 +221,8 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
     driver.BeforeFrame(frames);
     Engine::Tick(dt);
     if (audio) audio->Pump();
+    applyGraphics();
+    rumble();
 
     auto renderStart = Clock::now();
     const int w = window->drawableWidth(), h = window->drawableHeight();

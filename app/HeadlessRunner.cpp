@@ -11,6 +11,7 @@
 #include "app/Replay.h"
 #include "content/Content.h"
 #include "content/city/City.h"
+#include "content/ui/SettingsScreen.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -65,7 +66,8 @@ const char* UsageText() {
          "  --headless          no window, no GL, no sound: fixed steps as fast as possible\n"
          "  --autoplay          a scripted player drives the game (window or headless)\n"
          "  --play MODE         autoplay that plays the career (its levels and bosses) or\n"
-         "                      buys and plays freeplay, or plays race mode (race)\n"
+         "                      buys and plays freeplay, or plays race mode (race), or\n"
+         "                      changes every setting on the settings screen (settings)\n"
          "  --scene NAME        the first scene (default: the content's first scene)\n"
          "  --frames N          stop after N frames (headless default 600)\n"
          "  --seconds S         stop after S seconds of game time\n"
@@ -107,8 +109,9 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       o.autoplay = true;
     } else if (a == "--play") {
       if (!value(o.play)) return std::nullopt;
-      if (o.play != "career" && o.play != "freeplay" && o.play != "race") {
-        error = "--play needs career, freeplay or race, not '" + o.play + "'";
+      if (o.play != "career" && o.play != "freeplay" && o.play != "race" &&
+          o.play != "settings") {
+        error = "--play needs career, freeplay, race or settings, not '" + o.play + "'";
         return std::nullopt;
       }
       o.autoplay = true;
@@ -331,6 +334,7 @@ bool StartGame(const RunnerOptions& options, std::ostream& out) {
 void FinishGame(int frames, double wallSeconds, std::ostream& out) {
   double simulated = Time::unscaledTimeAsDouble();
   std::string active = SceneManager::GetActiveScene().name();
+  const std::string settings = content::DescribeAppliedSettings();
   Engine::Shutdown();
 
   out << "frames: " << frames << "\n";
@@ -339,6 +343,7 @@ void FinishGame(int frames, double wallSeconds, std::ostream& out) {
   out << "speed_ratio: " << (wallSeconds > 0 ? simulated / wallSeconds : 0.0) << "\n";
   out << "scene: " << active << "\n";
   out << "log_errors: " << Log::errorCount() << "\n";
+  out << "settings: " << settings << "\n";
 }
 
 namespace {

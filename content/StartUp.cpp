@@ -3,6 +3,7 @@
 #include "game/core/AudioManager.h"
 #include "game/core/Core.h"
 #include "game/core/MainThreadQueue.h"
+#include "game/core/Settings.h"
 #include "game/ui/PopUp.h"
 
 namespace sc::content {
@@ -13,6 +14,7 @@ void InstallStartupHooks() {
   Ads::InstallStartupHook();
   AudioManager::InstallStartupHook();
   PopUpManager::InstallStartupHook();
+  Settings::InstallStartupHook();
 }
 
 }  // namespace sc::content

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Navigation.h"
 
@@ -213,6 +215,12 @@ int InputMapper::AcquireFingerId(SDL_FingerID finger) {
   return id;
 }
 
+void InputMapper::Rumble(float seconds, float strength) {
+  const auto level = static_cast<Uint16>(std::clamp(strength, 0.f, 1.f) * 0xffff);
+  const auto ms = static_cast<Uint32>(std::clamp(seconds, 0.f, 2.f) * 1000);
+  for (auto& [id, pad] : controllers_) SDL_GameControllerRumble(pad, level, level, ms);
+}
+
 int InputMapper::PointerIdOfFinger(SDL_FingerID finger) const {
   auto it = fingers_.find(finger);
   return it == fingers_.end() ? -2 : it->second;
@@ -337,22 +345,33 @@ InputMapper::Action InputMapper::Handle(const SDL_Event& e, int ww, int wh, int 
       }
       return Action::None;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-          controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+    case SDL_CONTROLLERDEVICEADDED: {
+      // SDL announces the controllers present at start as well; one plugged in while the game
+      // runs arrives the same way and works from its first press.
+      if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return Action::None;
+      const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(e.cdevice.which);
+      if (id >= 0 && controllers_.count(id)) return Action::None;
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        const char* name = SDL_GameControllerName(pad);
+        Log::Info(std::string("game controller connected: ") + (name ? name : "unnamed"));
+        return Action::ControllerAdded;
       }
       return Action::None;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
-        SDL_GameControllerClose(it->second);
-        controllers_.erase(it);
-      }
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = controllers_.find(e.cdevice.which);
+      if (it == controllers_.end()) return Action::None;  // not one of ours
+      SDL_GameControllerClose(it->second);
+      controllers_.erase(it);
+      // What the lost controller held must not stay held (a stick pushed forever).
       padButtonsDown_.clear();
       padAxes_.clear();
       stickPushed_ = false;
       UpdatePadAxes();
-      return Action::None;
+      Log::Info("game controller disconnected");
+      return Action::ControllerLost;
+    }
     case SDL_CONTROLLERBUTTONDOWN: {
       const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
       padButtonsDown_.insert(button);

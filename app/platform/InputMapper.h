@@ -22,7 +22,9 @@ namespace sc::app {
 
 class InputMapper {
  public:
-  enum class Action { None, ToggleHelp, ToggleFullscreen, Quit };
+  // ControllerAdded / ControllerLost: a game controller was plugged in or pulled out while the
+  // game runs (the app pauses play on a loss).
+  enum class Action { None, ToggleHelp, ToggleFullscreen, Quit, ControllerAdded, ControllerLost };
 
   struct KeyBinding {
     const char* axis;
@@ -68,6 +70,10 @@ class InputMapper {
   std::vector<std::string> mappingLines() const;
   // The engine pointer id a finger currently has (-2 when it has none), for tests.
   int PointerIdOfFinger(SDL_FingerID finger) const;
+  // The controllers open now.
+  size_t controllerCount() const { return controllers_.size(); }
+  // Rumbles every open controller (the desktop's stand-in for a phone's vibration motor).
+  void Rumble(float seconds, float strength);
 
  private:
   void UpdateKeyAxes();

@@ -18,6 +18,7 @@
 #include "content/ui/OpeningScreens.h"
 #include "content/ui/PlayScreens.h"
 #include "content/ui/PopUpTemplate.h"
+#include "content/ui/SettingsScreen.h"
 #include "content/ui/UiBuild.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -151,6 +152,7 @@ void RegisterGameScenes() {
   Resources::RegisterTemplate(Loading::kTemplatePath, &BuildLoadingScreen);
   Resources::RegisterTemplate(AudioManager::kTemplatePath, &BuildAudioManager);
   Resources::RegisterTemplate(PopUpManager::kTemplatePath, &BuildPopUpManager);
+  Resources::RegisterTemplate(kPadsTemplatePath, &BuildPadsTemplate);
   race::RegisterRaceTemplates();
 }
 

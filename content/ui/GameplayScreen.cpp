@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "content/ui/Skin.h"
@@ -32,7 +33,9 @@
 #include "game/shapes/PlayerSuperPower.h"
 #include "game/shapes/RobotControls.h"
 #include "game/shapes/SafeArea.h"
+#include "game/ui/EnemyMarkers.h"
 #include "game/ui/HUD.h"
+#include "game/ui/PadPlace.h"
 
 namespace sc::content {
 namespace {
@@ -71,6 +74,19 @@ void HoldCalls(Button* button, Object* target, const char* method) {
 
 // A group filling its parent, for widgets shown and hidden together.
 GameObject* Group(const char* name, Transform* parent) { return Stretched(name, parent); }
+
+// Every button of a pad, its stick and the laser's charge ring may be moved and resized by the
+// player (the ring under the key of its button, so the two move together).
+void MarkPlaces(Controls* pad) {
+  const std::string padName = pad->gameObject()->name();
+  for (Button* b : pad->GetComponentsInChildren<Button>(true))
+    PadPlace::Mark(b->gameObject(), padName);
+  if (Transform* stick = pad->transform()->Find("Joystick"))
+    PadPlace::Mark(stick->gameObject(), padName);
+  if (Transform* charge = pad->transform()->Find("LaserCharge"))
+    if (PadPlace* place = PadPlace::Mark(charge->gameObject(), padName))
+      place->button = "btn_Laser";
+}
 
 // A pad root under the gameplay screen, kept inside the safe area, hidden until it opens. The
 // camera drag area goes first, so every widget added later lies over it.
@@ -193,6 +209,7 @@ void BuildRobotPad(Transform* screen) {
   pad->Powers = powers;
   pad->Buttons.emplace_back(powers->transform());
   AddTransformations(pad, ShapeID::Robot);
+  MarkPlaces(pad);
 }
 
 // The car and the truck share one layout: pedals on the pad's own pedal set (which the car
@@ -227,6 +244,7 @@ void BuildVehiclePad(Transform* screen, const char* name, ShapeID shape) {
   hold->onPress.AddPersistentListener(nitro, "onButtonDown");
   hold->onRelease.AddPersistentListener(nitro, "onButtonUp");
   AddTransformations(pad, shape);
+  MarkPlaces(pad);
 }
 
 void BuildDinoPad(Transform* screen) {
@@ -241,6 +259,7 @@ void BuildDinoPad(Transform* screen) {
              {Power::Type::Bite, "btn_Bite", "BITE", icon::Dino}},
             false);
   AddTransformations(pad, ShapeID::Dino);
+  MarkPlaces(pad);
 }
 
 void BuildFlyPad(Transform* screen) {
@@ -256,6 +275,7 @@ void BuildFlyPad(Transform* screen) {
              {Power::Type::Swirl, "btn_Swirl", "SWIRL", icon::Tornado}},
             false);
   AddTransformations(pad, ShapeID::Fly);
+  MarkPlaces(pad);
 }
 
 // A bar of the HUD: a dark track with a coloured fill and an icon left of it.
@@ -322,10 +342,42 @@ Slider* ScoreProgress(Transform* parent) {
   return slider;
 }
 
+// What the colour-blind-friendly setting adds to the bars: their values as numbers right of
+// them, and quarter marks cut into the health bar, so that neither bar is read by colour alone.
+void AddColourBlindParts(HUD* hud) {
+  using namespace pad_layout;
+  auto value = [](Slider* bar, const char* name, int fontSize) {
+    sc::Text* label = MakeLabel(bar->transform(), name, "100", Vector2{1, 0.5f}, Vector2{34, 0},
+                                Vector2{60, 30}, fontSize, TextAnchor::MiddleLeft, Palette::Text);
+    label->bold(true);
+    label->raycastTarget(false);
+    label->gameObject()->SetActive(false);
+    return label;
+  };
+  hud->HealthValue = value(hud->HealthBar.get(), "HealthValue", 22);
+  hud->StaminaValue = value(hud->StaminaBar.get(), "StaminaValue", 16);
+  GameObject* marks = Stretched("HealthMarks", hud->HealthBar->transform());
+  for (float at : {0.25f, 0.5f, 0.75f}) {
+    GameObject* mark = UiObject("Mark", marks->transform());
+    auto* rt = mark->GetComponent<RectTransform>();
+    rt->anchorMin(Vector2{at, 0});
+    rt->anchorMax(Vector2{at, 1});
+    rt->anchoredPosition(Vector2::zero());
+    rt->sizeDelta(Vector2{4, 0});
+    auto* image = mark->AddComponent<Image>();
+    image->color(Color(0.02f, 0.03f, 0.05f, 0.85f));
+    image->raycastTarget(false);
+  }
+  marks->SetActive(false);
+  hud->HealthMarks = marks;
+}
+
 void BuildHud(Transform* canvas) {
   using namespace pad_layout;
   GameObject* obj = Stretched("HUD", canvas);
   auto* hud = obj->AddComponent<HUD>();
+  // Under every other part of the HUD: the signs over the enemies in view.
+  Stretched("EnemyMarkers", obj->transform())->AddComponent<EnemyMarkers>();
 
   // The fade covers the whole screen, notch included, and lets every tap through.
   GameObject* fade = Stretched("FadePanel", obj->transform());
@@ -341,6 +393,7 @@ void BuildHud(Transform* canvas) {
   hud->HealthBar = Bar(t, "HealthBar", kHealthBar, Palette::Health, icon::Heart);
   hud->StaminaBar = Bar(t, "StaminaBar", kStaminaBar, Palette::Stamina, icon::Bolt);
   hud->StaminaBar->gameObject()->SetActive(false);  // the robot's pad shows it
+  AddColourBlindParts(hud);
 
   MakeIcon(t, "ScoreIcon", icon::Star, Vector2{0.5f, 1}, Vector2{-70, -40}, Vector2{36, 36},
            Palette::Coin);
@@ -382,15 +435,25 @@ void BuildGameplayScreen(Menu* menu, Transform* canvas) {
   GameObject* obj = Stretched("Gameplay", canvas);
   obj->SetActive(false);
   auto* screen = obj->AddComponent<Gameplay>();
+  obj->AddComponent<PadComfort>();
   if (menu) menu->panels.emplace_back(screen);
-  Transform* t = obj->transform();
-  BuildRobotPad(t);
-  BuildVehiclePad<CarControls>(t, "CarControls", ShapeID::Car);
-  BuildVehiclePad<TruckControls>(t, "TruckControls", ShapeID::Truck);
-  BuildDinoPad(t);
-  BuildFlyPad(t);
+  BuildPads(obj->transform());
 
   BuildHud(canvas);
+}
+
+void BuildPads(Transform* screen) {
+  BuildRobotPad(screen);
+  BuildVehiclePad<CarControls>(screen, "CarControls", ShapeID::Car);
+  BuildVehiclePad<TruckControls>(screen, "TruckControls", ShapeID::Truck);
+  BuildDinoPad(screen);
+  BuildFlyPad(screen);
+}
+
+GameObject* BuildPadsTemplate() {
+  GameObject* root = Stretched("GameplayPads", nullptr);
+  BuildPads(root->transform());
+  return root;
 }
 
 void ConnectGameplayScreen(Manager* manager) {

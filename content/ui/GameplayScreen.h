@@ -17,6 +17,7 @@
 //   HUD            btn_Pause
 // The stick writes "Horizontal" and "Vertical", the camera area "Mouse X" and "Mouse Y".
 namespace sc {
+class GameObject;
 class Manager;
 class Menu;
 class Transform;
@@ -27,6 +28,11 @@ namespace sc::content {
 // Builds the gameplay screen (registered on `menu`, hidden until a pad opens) and the HUD
 // under `canvas`.
 void BuildGameplayScreen(Menu* menu, Transform* canvas);
+// The five pads under `screen` (hidden). Each button, the stick and the laser's charge carry a
+// PadPlace, so the player's layout, size and opacity apply (PadComfort on the screen).
+void BuildPads(Transform* screen);
+// The pads alone under a bare root: the template the layout editor previews.
+GameObject* BuildPadsTemplate();
 
 // Once the scene manager exists: the pads' transformation buttons call its actions, and each
 // pad becomes the `ui` of the manager's association for its shape (an entry is added for a

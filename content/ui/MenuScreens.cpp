@@ -5,6 +5,7 @@
 
 #include "content/race/CarChoice.h"
 #include "content/ui/ScreenParts.h"
+#include "content/ui/SettingsScreen.h"
 #include "content/ui/Skin.h"
 #include "content/ui/UiBuild.h"
 #include "engine/core/GameObject.h"
@@ -121,6 +122,7 @@ Home* BuildHome(Menu* menu, Transform* canvas, InfoBar* bar) {
                                    Vector2{90, -200}, round, ButtonStyle::Round);
   home->btn_Privacy = MakeButton(t, "btn_Privacy", "Privacy", icon::Lock, kCentre,
                                  Vector2{270, -200}, round, ButtonStyle::Round);
+  AddSettingsButton(t, Vector2{0, 0}, Vector2{96, 110}, round, true);
   home->moreGamesURL = "https://play.google.com/store/apps/developer?id=ShiftCity+Games";
   home->privacyURL = "https://shiftcity.example.com/privacypolicy.html";
   return home;

@@ -1,5 +1,6 @@
 #include "content/ui/PlayScreens.h"
 
+#include "content/ui/SettingsScreen.h"
 #include "content/ui/Skin.h"
 #include "content/ui/UiBuild.h"
 #include "engine/core/GameObject.h"
@@ -42,6 +43,8 @@ void BuildPause(Menu* menu, Transform* canvas) {
                                   Vector2{0, 0}, size, ButtonStyle::Secondary);
   pause->btn_Home = MakeButton(c, "btn_PauseHome", "Home", icon::Home, kCentre, Vector2{0, -100},
                                size, ButtonStyle::Secondary);
+  // Under the window, on the screen's own backdrop.
+  AddSettingsButton(pause->transform(), kCentre, Vector2{0, -270}, size, false);
 }
 
 void BuildSuccess(Menu* menu, Transform* canvas) {

@@ -30,6 +30,7 @@ struct Axis {
   std::vector<Hold> holds;
   float value = 0;
   float previous = 0;
+  float scale = 1;
 };
 
 struct Pointer {
@@ -178,6 +179,19 @@ void Input::RegisterAxis(std::string_view name) { Sync().AxisFor(name); }
 
 bool Input::IsAxisRegistered(std::string_view name) { return Sync().FindAxis(name) != nullptr; }
 
+void Input::AxisScale(std::string_view name, float scale) {
+  if (!std::isfinite(scale)) {
+    Log::Error("Input axis '" + std::string(name) + "': refused a scale that is not finite");
+    return;
+  }
+  Sync().AxisFor(name).scale = scale;
+}
+
+float Input::AxisScale(std::string_view name) {
+  const Axis* axis = Sync().FindAxis(name);
+  return axis ? axis->scale : 1.f;
+}
+
 int Input::NewSourceId() {
   const int id = State().nextSource++;
   Observed observed(Event(InputEvent::Kind::NewSource, id));
@@ -319,6 +333,7 @@ void Input::ResetState() {
   for (Axis& axis : st.axes) {
     axis.holds.clear();
     axis.value = axis.previous = 0;
+    axis.scale = 1;
   }
   st.pointers.clear();
   st.touches.clear();
@@ -336,7 +351,7 @@ void Input::ResolveFrame() {
       h.seen = true;
     }
     std::erase_if(axis.holds, [](const Hold& h) { return h.released; });
-    axis.value = best;
+    axis.value = best * axis.scale;
   }
   st.touches.clear();
   for (Pointer& p : st.pointers) {

@@ -95,6 +95,11 @@ class Input {
 
   static void RegisterAxis(std::string_view name);
   static bool IsAxisRegistered(std::string_view name);
+  // Every resolved value of the axis is multiplied by `scale` (1 until set; a negative scale
+  // inverts it): one place for the player's camera sensitivity, whatever source writes the
+  // axis. Engine::Reset sets every scale back to 1.
+  static void AxisScale(std::string_view name, float scale);
+  static float AxisScale(std::string_view name);
 
   // A fresh id for an input source (never 0, never reused).
   static int NewSourceId();

@@ -1,7 +1,9 @@
 #include "engine/services/Platform.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/services/RecordingPlatformBackend.h"
@@ -59,6 +61,12 @@ bool Platform::OpenURL(std::string url) {
 void Platform::Quit() {
   State().quitRequested = true;
   backend().Quit();
+}
+
+void Platform::Vibrate(float seconds, float strength) {
+  if (!(seconds > 0.f) || !std::isfinite(seconds)) return;
+  if (!std::isfinite(strength)) strength = 1.f;
+  backend().Vibrate(seconds, std::clamp(strength, 0.f, 1.f));
 }
 
 bool Platform::quitRequested() { return State().quitRequested; }

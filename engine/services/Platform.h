@@ -29,6 +29,9 @@ class PlatformBackend {
   virtual bool OpenURL(const std::string& url) = 0;
   // The game asked to close. The facade has already set quitRequested().
   virtual void Quit() {}
+  // A short buzz of the device (a phone's motor, a game controller's rumble): `seconds` long,
+  // `strength` 0..1. Backends without a motor ignore it.
+  virtual void Vibrate(float seconds, float strength) {}
 };
 
 class Platform {
@@ -53,6 +56,11 @@ class Platform {
   static void cursorVisible(bool visible);
   static bool cursorLocked();
   static void cursorLocked(bool locked);
+
+  // Buzzes the device through the backend; a duration that is not positive or not a number is
+  // ignored, the strength is clamped to 0..1. The player's vibration setting is the caller's to
+  // honour (game code goes through Settings::Buzz).
+  static void Vibrate(float seconds, float strength = 1.f);
 
   static PlatformBackend& backend();
   // Installs `backend` (null restores a fresh RecordingPlatformBackend).

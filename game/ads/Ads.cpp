@@ -17,6 +17,7 @@
 #include "game/ads/VideoAds.h"
 #include "game/core/MainThreadQueue.h"
 #include "game/core/StartupHook.h"
+#include "game/modes/Mode.h"
 
 namespace sc {
 
@@ -117,7 +118,26 @@ bool Ads::Check() {
   return true;
 }
 
+namespace {
+// Set while the loading screen asks for its advert: a scene change, where full-screen adverts
+// belong, even though the level being left still exists.
+bool g_sceneChange = false;
+}  // namespace
+
+bool Ads::inPlay() { return Mode::Inst() != nullptr; }
+
+bool Ads::HeldBack(const char* format) {
+  if (g_sceneChange || !inPlay()) return false;
+  Write(std::string(format) + " held back: a level is in play");
+  return true;
+}
+
 bool Ads::Show(AdFormat format) {
+  struct SceneChange {
+    bool was = g_sceneChange;
+    SceneChange() { g_sceneChange = true; }
+    ~SceneChange() { g_sceneChange = was; }
+  } scope;
   switch (format) {
     case AdFormat::APPOPENAD:
       ShowAppOpen();
@@ -143,6 +163,7 @@ void Ads::ShowBanner(const Priorities& priorities) {
 
 void Ads::ShowInterstitial(const Priorities& priorities) {
   Write("ShowInterstitial");
+  if (HeldBack("Interstitial")) return;
   Ads* ads = Inst();
   if (!ads) return;
   for (const auto& n : ads->config.GetMediation(AdFormat::INTERSTITIAL, priorities)) {
@@ -155,6 +176,7 @@ void Ads::ShowInterstitial(const Priorities& priorities) {
 
 void Ads::ShowAppOpen(const Priorities& priorities) {
   Write("ShowAppOpen");
+  if (HeldBack("App open")) return;
   Ads* ads = Inst();
   if (!ads) return;
   for (const auto& n : ads->config.GetMediation(AdFormat::APPOPENAD, priorities)) {

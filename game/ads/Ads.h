@@ -41,9 +41,15 @@ class Ads : public Asset {
   static Ads* Inst();
 
   // APPOPENAD, INTERSTITIAL, BANNER: shows through the configured order and returns true;
-  // anything else shows nothing and returns false.
+  // anything else shows nothing and returns false. This is the loading screen's request, made
+  // at a scene change: the one place where a full-screen advert may interrupt a level.
   static bool Show(AdFormat format);
-  // An empty list means the configured order.
+  // A level is in play: a mode is running in the current scene.
+  static bool inPlay();
+  // An empty list means the configured order. ShowInterstitial and ShowAppOpen asked for
+  // directly while a level is in play (the pause screen's advert option) show nothing, with the
+  // log line "Advertisement : Interstitial held back: a level is in play" (or "App open"): a
+  // full-screen advert never lands in the middle of play, only at the scene changes.
   static void ShowBanner(const Priorities& priorities = {});
   static void ShowInterstitial(const Priorities& priorities = {});
   static void ShowAppOpen(const Priorities& priorities = {});
@@ -78,6 +84,7 @@ class Ads : public Asset {
   void OnLoaded() override;
 
  private:
+  static bool HeldBack(const char* format);
   static void InitializeNetworks();
   static void StartOverlay();
   static Routine OverlayRoutine();

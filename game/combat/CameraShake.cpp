@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"
+#include "game/core/Settings.h"
 
 namespace sc {
 namespace {
@@ -21,6 +22,11 @@ Ref<CameraShake>& InstRef() {
 // What float steps leave of a whole number of offsets (0.2 - 10 x 0.02) is no time at all.
 constexpr float kNoTime = 1e-5f;
 
+// Shakes this long or longer are hits and explosions, felt in the hand as well; shorter ones
+// (a dinosaur's footstep) only move the camera.
+constexpr float kBuzzFrom = 0.1f;
+constexpr float kLongestBuzz = 0.4f;
+
 }  // namespace
 
 CameraShake* CameraShake::Inst() { return InstRef().get(); }
@@ -30,8 +36,12 @@ void CameraShake::Awake() { InstRef() = this; }
 void CameraShake::OnDisable() { Rest(); }
 
 void CameraShake::Shake(float duration) {
+  if (duration >= kBuzzFrom) Settings::Buzz(std::min(duration, kLongestBuzz), 0.8f);
+  // The player's shake strength: 0 leaves the camera still.
+  const float strength = Settings::CameraShake();
   CameraShake* inst = Inst();
-  if (!inst) return;
+  if (!inst || strength <= 0.f) return;
+  inst->strength_ = strength;
   inst->enabled(true);
   Camera* main = Camera::main();
   CameraBrain* brain = main ? main->GetComponent<CameraBrain>() : nullptr;
@@ -60,7 +70,7 @@ void CameraShake::Begin(float duration, Transform& cam) {
 // One step of the shake: the next offset, or the end.
 void CameraShake::Offset() {
   if (remaining_ > kNoTime && cam_) {
-    cam_->localPosition(rest_ + Random::insideUnitSphere() * shakeAmount);
+    cam_->localPosition(rest_ + Random::insideUnitSphere() * (shakeAmount * strength_));
     remaining_ -= (1.f / frequency) * decreaseFactor;
     wait_ += 1.f / frequency;
     return;

@@ -31,7 +31,9 @@ class CameraShake : public Behaviour {
   static CameraShake* Inst();
   // Shakes the live virtual camera for `duration` (at the defaults, ten offsets 0.02 s apart
   // for 0.2 s; Shake(0) none, and the component is disabled again at once). Without an
-  // instance, a main camera brain or a live virtual camera nothing happens.
+  // instance, a main camera brain or a live virtual camera nothing happens. The offsets are
+  // scaled by the player's shake strength (Settings::CameraShake; 0: no shake at all). A shake
+  // of 0.1 s or more (a hit, an explosion) also buzzes the device, unless vibration is off.
   static void Shake(float duration);
 
   // Whether a shake is running, and what is left of it.
@@ -58,6 +60,7 @@ class CameraShake : public Behaviour {
   Vector3 rest_;
   float remaining_ = 0.f;
   float wait_ = 0.f;
+  float strength_ = 1.f;
 };
 
 }  // namespace sc

@@ -17,6 +17,7 @@
 #include "game/core/SavedKeys.h"
 #include "game/shapes/PlayerController.h"
 #include "game/ui/InfoBar.h"
+#include "game/ui/SavedIndicator.h"
 
 namespace sc {
 
@@ -76,6 +77,7 @@ void Core::Coins(int value) {
   if (value > Coins()) AudioManager::Earned(false);
   Store().SetInt(SavedKeys::CoinsEarned, value);
   RefreshInfoBar();
+  SavedIndicator::Notify();
 }
 
 int Core::Diamonds() {
@@ -85,6 +87,7 @@ void Core::Diamonds(int value) {
   if (value > Diamonds()) AudioManager::Earned(true);
   Store().SetInt(SavedKeys::DiamondsEarned, value);
   RefreshInfoBar();
+  SavedIndicator::Notify();
 }
 
 int Core::CurrentPack() { return Store().GetInt(SavedKeys::Current_Pack, 0); }

@@ -7,6 +7,7 @@
 #include "game/ui/InfoBar.h"
 #include "game/ui/Pause.h"
 #include "game/ui/PopUp.h"
+#include "game/ui/SettingsMenu.h"
 
 namespace sc {
 namespace {
@@ -55,12 +56,13 @@ void Menu::Back() {
     PopUp::Open(PopUp::ID::None);
     return;
   }
+  if (SettingsMenu::Back()) return;  // the settings screen lies over the screen underneath
   if (TogglePause()) return;
   if (InfoBar* bar = info(); bar && bar->isActiveAndEnabled()) bar->Back();
 }
 
 void Menu::PauseKey() {
-  if (LoadingShown() || PopUp::active()) return;
+  if (LoadingShown() || PopUp::active() || SettingsMenu::isOpen()) return;
   TogglePause();
 }
 

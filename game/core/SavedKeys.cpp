@@ -45,6 +45,12 @@ std::string SavedKeys::PartUnlock(std::string_view partType, int robot) {
 std::string SavedKeys::PowerUnlocked(std::string_view power) {
   return Join("Power_Unlocked_", power);
 }
+std::string SavedKeys::PadOffsetX(std::string_view pad, std::string_view button) {
+  return Join(Join("Settings_Pad_", pad) + "_", button) + "_X";
+}
+std::string SavedKeys::PadOffsetY(std::string_view pad, std::string_view button) {
+  return Join(Join("Settings_Pad_", pad) + "_", button) + "_Y";
+}
 std::string SavedKeys::Watched(std::string_view buttonId) { return Join("Watched_", buttonId); }
 
 }  // namespace sc

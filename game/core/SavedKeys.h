@@ -51,6 +51,22 @@ class SavedKeys {
   static std::string Watched(std::string_view buttonId);
   static constexpr std::string_view RateUs = "RateUs";
 
+  // The player's settings (ranges and defaults in Settings; volumes in AudioManager).
+  static constexpr std::string_view Settings_MusicVolume = "Settings_MusicVolume";
+  static constexpr std::string_view Settings_EffectsVolume = "Settings_EffectsVolume";
+  static constexpr std::string_view Settings_Graphics = "Settings_Graphics";
+  static constexpr std::string_view Settings_ResolutionScale = "Settings_ResolutionScale";
+  static constexpr std::string_view Settings_CameraSensitivity = "Settings_CameraSensitivity";
+  static constexpr std::string_view Settings_InvertCameraY = "Settings_InvertCameraY";
+  static constexpr std::string_view Settings_CameraShake = "Settings_CameraShake";
+  static constexpr std::string_view Settings_Vibration = "Settings_Vibration";  // default 1
+  static constexpr std::string_view Settings_ControlSize = "Settings_ControlSize";
+  static constexpr std::string_view Settings_ControlOpacity = "Settings_ControlOpacity";
+  static constexpr std::string_view Settings_ColourBlind = "Settings_ColourBlind";
+  // A moved pad button's offset: "Settings_Pad_<pad>_<button>_X" and "..._Y".
+  static std::string PadOffsetX(std::string_view pad, std::string_view button);
+  static std::string PadOffsetY(std::string_view pad, std::string_view button);
+
   // The same builders taking the enumeration value.
   template <detail::NamedEnum E>
   static std::string ModeUnlocked(E mode) {

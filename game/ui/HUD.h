@@ -1,6 +1,11 @@
 #pragma once
 // The in-game overlay of the gameplay scene: pause button, fade panel, health and stamina bars
 // and the score labels. Player shapes, powers and bosses show, hide and fill its parts.
+//
+// With the colour-blind-friendly setting (Settings::ColourBlind) the bars do not rely on their
+// colours: each shows its value as a number and the health bar is cut into quarters, and the
+// fills take colours that stay apart for every kind of colour blindness. A drop of the health
+// bar (a hit) buzzes the device, unless vibration is off.
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflector.h"
@@ -8,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 
 namespace sc {
 
@@ -25,6 +31,11 @@ class HUD : public Behaviour {
   Ref<RichText> CurrentScore;
   // Fills toward the target as the score grows (may be unset).
   Ref<Slider> ScoreBar;
+  // Shown only with the colour-blind-friendly setting: the bars' values and the health bar's
+  // quarter marks (each may be unset).
+  Ref<Text> HealthValue;
+  Ref<Text> StaminaValue;
+  Ref<GameObject> HealthMarks;
 
   static void Reflect(Reflector<HUD>& r) {
     r.Field("btnPause", &HUD::btnPause)
@@ -33,7 +44,10 @@ class HUD : public Behaviour {
         .Field("StaminaBar", &HUD::StaminaBar)
         .Field("RequiredScore", &HUD::RequiredScore)
         .Field("CurrentScore", &HUD::CurrentScore)
-        .Field("ScoreBar", &HUD::ScoreBar);
+        .Field("ScoreBar", &HUD::ScoreBar)
+        .Field("HealthValue", &HUD::HealthValue)
+        .Field("StaminaValue", &HUD::StaminaValue)
+        .Field("HealthMarks", &HUD::HealthMarks);
     r.Method("_Pause", &HUD::_Pause);
   }
 
@@ -47,7 +61,20 @@ class HUD : public Behaviour {
   // the target on; each part only where it exists.
   void ShowScore(int score, int target);
 
+  // The fills' colours, by the colour-blind setting.
+  static Color HealthColour(bool colourBlind);
+  static Color StaminaColour(bool colourBlind);
+
+  HUD() { UseHooks(kLateUpdate); }
   void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  void ApplySettings();
+  int seen_ = -1;
+  float lastHealth_ = -1;
+  double lastBuzz_ = -1;
+  int healthShown_ = -1, staminaShown_ = -1;
 };
 
 }  // namespace sc

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,70 @@ TEST_F(InputMapperNavigationTest, OnAPlayScreenTheArrowsAndThePadStillDriveTheAx
   Frames(1);
   EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), -1);
   EXPECT_EQ(Focused(), "left");
+}
+
+}  // namespace
+}  // namespace sc::app
+
+namespace sc::app {
+namespace {
+
+// A controller plugged in and pulled out while the game runs, with SDL's virtual joystick
+// standing in for the device.
+class InputMapperHotPlugTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Input::ResetState();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      GTEST_SKIP() << "no game controller subsystem: " << SDL_GetError();
+    device_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+    if (device_ < 0) GTEST_SKIP() << "no virtual joystick: " << SDL_GetError();
+    if (!SDL_IsGameController(device_)) GTEST_SKIP() << "the virtual joystick has no mapping";
+  }
+  void TearDown() override {
+    mapper_.reset();
+    if (device_ >= 0) SDL_JoystickDetachVirtual(device_);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    EngineFixture::TearDown();
+  }
+  InputMapper::Action Device(Uint32 type, Sint32 which) {
+    SDL_Event e{};
+    e.type = type;
+    e.cdevice.which = which;
+    return mapper_->Handle(e, kW, kH, kDW, kDH);
+  }
+  std::unique_ptr<InputMapper> mapper_ = std::make_unique<InputMapper>();
+  int device_ = -1;
+};
+
+TEST_F(InputMapperHotPlugTest, APluggedInControllerWorksAndPullingItOutLetsGoAndIsReported) {
+  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(device_);
+  EXPECT_EQ(Device(SDL_CONTROLLERDEVICEADDED, device_), InputMapper::Action::ControllerAdded);
+  EXPECT_EQ(mapper_->controllerCount(), 1u);
+  EXPECT_EQ(Device(SDL_CONTROLLERDEVICEADDED, device_), InputMapper::Action::None)
+      << "announced twice (at start and again): opened once";
+  EXPECT_EQ(mapper_->controllerCount(), 1u);
+
+  SDL_Event stick{};
+  stick.type = SDL_CONTROLLERAXISMOTION;
+  stick.caxis.which = id;
+  stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  stick.caxis.value = -32767;
+  mapper_->Handle(stick, kW, kH, kDW, kDH);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1.f);
+
+  EXPECT_EQ(Device(SDL_CONTROLLERDEVICEREMOVED, id + 1000), InputMapper::Action::None)
+      << "a device that is not ours";
+  EXPECT_EQ(Device(SDL_CONTROLLERDEVICEREMOVED, id), InputMapper::Action::ControllerLost);
+  EXPECT_EQ(mapper_->controllerCount(), 0u);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.f) << "the stick is not left pushed";
+
+  EXPECT_EQ(Device(SDL_CONTROLLERDEVICEADDED, device_), InputMapper::Action::ControllerAdded)
+      << "plugged in again without a restart";
+  mapper_->Rumble(0.1f, 0.5f);  // a virtual pad takes it quietly
 }
 
 }  // namespace

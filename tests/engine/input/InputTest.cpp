@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -108,6 +109,26 @@ TEST_F(InputTest, NonFiniteValueIsRefusedAndKeepsTheHeldOne) {
   Frames(1);
   EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.25f);
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(InputTest, AnAxisScaleMultipliesWhateverSourceWritesUntilReset) {
+  const int a = Input::NewSourceId(), b = Input::NewSourceId();
+  Input::SetAxisValue(a, "Mouse Y", 0.5f);
+  Input::AxisScale("Mouse Y", -2.f);
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -1.f);
+  Input::SetAxisValue(b, "Mouse Y", -0.75f);  // the larger source wins, then is scaled
+  Frames(1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 1.5f);
+  EXPECT_FLOAT_EQ(Input::AxisScale("Mouse X"), 1.f) << "other axes keep theirs";
+
+  LogCapture log;
+  Input::AxisScale("Mouse Y", std::nanf(""));
+  EXPECT_TRUE(log.Contains("refused a scale that is not finite"));
+  EXPECT_FLOAT_EQ(Input::AxisScale("Mouse Y"), -2.f);
+
+  Engine::Reset();
+  EXPECT_FLOAT_EQ(Input::AxisScale("Mouse Y"), 1.f);
 }
 
 TEST_F(InputTest, TouchPhasesFollowThePointer) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/services/DesktopPlatformBackend.h"
 #include "engine/services/Platform.h"
@@ -73,6 +75,27 @@ TEST_F(PlatformTest, QuitIsRequestedAndForwarded) {
   EXPECT_EQ(recorder().quitCount(), 1);
   Platform::Reset();
   EXPECT_FALSE(Platform::quitRequested());
+}
+
+TEST_F(PlatformTest, VibrationIsRecordedWithBadDurationsIgnoredAndStrengthClamped) {
+  struct Case {
+    float seconds, strength;
+    bool recorded;
+    float recordedStrength;
+  } cases[] = {
+      {0.2f, 0.5f, true, 0.5f},         {0.1f, 3.f, true, 1.f},    {0.1f, -1.f, true, 0.f},
+      {0.1f, std::nanf(""), true, 1.f}, {0.f, 1.f, false, 0},      {-0.3f, 1.f, false, 0},
+      {std::nanf(""), 1.f, false, 0},   {INFINITY, 1.f, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.strength);
+    recorder().Clear();
+    Platform::Vibrate(c.seconds, c.strength);
+    ASSERT_EQ(recorder().vibrations().size(), c.recorded ? 1u : 0u);
+    if (!c.recorded) continue;
+    EXPECT_FLOAT_EQ(recorder().vibrations()[0].seconds, c.seconds);
+    EXPECT_FLOAT_EQ(recorder().vibrations()[0].strength, c.recordedStrength);
+  }
 }
 
 TEST_F(PlatformTest, ReachabilityAndCursorAreRecorded) {

@@ -8,7 +8,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Platform.h"
+#include "engine/services/RecordingPlatformBackend.h"
 #include "game/combat/CameraShake.h"
+#include "game/core/Settings.h"
 #include "tests/support/EngineFixture.h"
 
 namespace sc {
@@ -61,6 +65,47 @@ TEST_F(CameraShakeTest, OffsetsStayWithinTheAmountAndEndAtRest) {
   EXPECT_FALSE(shake->enabled());
   Frames(5);
   EXPECT_EQ(Offset(), Vector3::zero());
+}
+
+TEST_F(CameraShakeTest, ThePlayersStrengthScalesTheShakeAndZeroTurnsItOff) {
+  KeyValueStore::SetCurrent(nullptr);
+  struct Case {
+    float strength;
+    size_t offsets;
+  } cases[] = {{0.5f, 10}, {0.25f, 10}, {0.f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.strength);
+    Settings::CameraShake(c.strength);
+    CameraShake::Shake(0.2f);
+    const std::vector<Vector3> offsets = ShakeOut();
+    EXPECT_EQ(offsets.size(), c.offsets);
+    for (const Vector3& o : offsets) EXPECT_LE(o.magnitude(), 0.7f * c.strength + 1e-5f);
+    EXPECT_EQ(Offset(), Vector3::zero());
+    EXPECT_FALSE(shake->enabled());
+  }
+  KeyValueStore::SetCurrent(nullptr);
+}
+
+TEST_F(CameraShakeTest, HitsAndExplosionsBuzzButFootstepsAndAVibrationOffDoNot) {
+  KeyValueStore::SetCurrent(nullptr);
+  Platform::Reset();
+  auto& recorder = dynamic_cast<RecordingPlatformBackend&>(Platform::backend());
+  CameraShake::Shake(0.025f);  // a dinosaur's step
+  EXPECT_TRUE(recorder.vibrations().empty());
+  CameraShake::Shake(0.2f);  // a strike
+  ASSERT_EQ(recorder.vibrations().size(), 1u);
+  EXPECT_FLOAT_EQ(recorder.vibrations()[0].seconds, 0.2f);
+  CameraShake::Shake(3.f);  // a boss's long quake buzzes briefly
+  ASSERT_EQ(recorder.vibrations().size(), 2u);
+  EXPECT_LE(recorder.vibrations()[1].seconds, 0.4f);
+  Settings::CameraShake(0.f);
+  CameraShake::Shake(0.2f);
+  EXPECT_EQ(recorder.vibrations().size(), 3u) << "a still camera still buzzes";
+  Settings::Vibration(false);
+  CameraShake::Shake(0.2f);
+  EXPECT_EQ(recorder.vibrations().size(), 3u);
+  KeyValueStore::SetCurrent(nullptr);
+  Platform::Reset();
 }
 
 TEST_F(CameraShakeTest, ShakeOfNothingRestoresAtOnceAndDisables) {

@@ -3,18 +3,25 @@
 // wrapping as the renderer does it), nothing lies off screen, and no two buttons overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "content/ui/Skin.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/Core.h"
+#include "game/core/Settings.h"
 #include "game/modes/Success.h"
+#include "game/shapes/Gameplay.h"
 #include "game/ui/Dialogue.h"
+#include "game/ui/PadPlace.h"
+#include "game/ui/Pause.h"
+#include "game/ui/SettingsMenu.h"
 #include "game/ui/Shop.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -195,6 +202,57 @@ TEST_F(ScreenLayoutTest, PlayingAndOpeningScreensFitEveryScreenShape) {
             std::string(shape.name) + " " + scene);
     }
   }
+}
+
+TEST_F(ScreenLayoutTest, SettingsScreenAndLayoutEditorFitEveryScreenShape) {
+  for (const char* scene : {"MainMenu", "Gameplay"}) {
+    EnterWithPopUps(scene);
+    if (std::string(scene) == "Gameplay") Pause::Show(false);
+    ASSERT_TRUE(SettingsMenu::Open());
+    SettingsMenu* menu = SettingsMenu::Inst();
+    for (const ScreenShape& shape : kShapes) {
+      Canvas::screenSize(shape.pixels);
+      menu->layoutEditor->SetActive(false);
+      Check({menu->screen.get()}, std::string(shape.name) + " settings in " + scene);
+      menu->layoutEditor->SetActive(true);
+      Check({menu->layoutEditor.get()}, std::string(shape.name) + " layout editor in " + scene);
+    }
+    Canvas::screenSize(Vector2{1280, 720});
+    SettingsMenu::Back();
+    SettingsMenu::Back();
+  }
+}
+
+// Every control a finger presses on the settings screen, the layout editor and the pads is at
+// least kMinTouchTarget on both sides at the reference screen (9 mm on a 6-inch phone), at the
+// smallest control size the player can choose.
+TEST_F(ScreenLayoutTest, SettingsAndPadControlsAreComfortableTouchTargets) {
+  EnterWithPopUps("Gameplay");
+  Pause::Show(false);
+  ASSERT_TRUE(SettingsMenu::Open());
+  SettingsMenu* menu = SettingsMenu::Inst();
+  auto checkAll = [](GameObject* root, const std::string& where) {
+    for (Selectable* s : root->GetComponentsInChildren<Selectable>()) {
+      const Rect r = s->GetComponent<RectTransform>()->canvasRect();
+      EXPECT_GE(std::min(r.width, r.height), content::skin::kMinTouchTarget - 0.5f)
+          << where << ": " << s->gameObject()->name() << " is " << Describe(r);
+    }
+  };
+  checkAll(menu->screen.get(), "settings");
+  menu->layoutEditor->SetActive(true);
+  checkAll(menu->layoutEditor.get(), "layout editor");
+  SettingsMenu::Back();
+  SettingsMenu::Back();
+  Tap("btn_Resume");
+  Settings::ControlSize(Settings::kControlSize.min);
+  Frames(1);
+  for (PadPlace* place : Gameplay::Inst()->GetComponentsInChildren<PadPlace>(true)) {
+    if (!place->GetComponent<Selectable>()) continue;
+    const Vector2 size = place->GetComponent<RectTransform>()->sizeDelta();
+    EXPECT_GE(std::min(size.x, size.y), content::skin::kMinTouchTarget)
+        << place->pad << "/" << place->button;
+  }
+  Settings::ControlSize(1.f);
 }
 
 }  // namespace
