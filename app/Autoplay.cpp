@@ -4,6 +4,7 @@
 
 #include "app/CareerAutoplay.h"
 #include "app/MenuAutoplay.h"
+#include "app/PopUpAutoplay.h"
 #include "app/RaceAutoplay.h"
 #include "app/ShapesAutoplay.h"
 #include "content/Content.h"
@@ -40,6 +41,10 @@ Autoplay::Autoplay(const RunnerOptions& options)
       tapObject_(options.tapObject),
       tapFrame_(options.tapObject.empty() ? -1 : options.tapFrame),
       source_(Input::NewSourceId()) {
+  if (autoplay_ && (options.play == "popups" || options.play == "popups-again")) {
+    popUps_ = std::make_unique<PopUpAutoplay>(options.play == "popups-again");
+    autoplay_ = false;
+  }
   if (autoplay_ && options.play == "race") {
     race_ = std::make_unique<RaceAutoplay>();
     autoplay_ = false;
@@ -91,6 +96,7 @@ void Autoplay::BeforeFrame(int frame) {
   if (menu_) menu_->BeforeFrame(frame);
   if (career_) career_->BeforeFrame(frame);
   if (race_) race_->BeforeFrame(frame);
+  if (popUps_) popUps_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body
@@ -161,6 +167,10 @@ void Autoplay::Finish() {
   if (race_) {
     race_->Finish();
     race_.reset();
+  }
+  if (popUps_) {
+    popUps_->Finish();
+    popUps_.reset();
   }
 }
 

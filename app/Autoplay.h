@@ -13,6 +13,7 @@ namespace sc::app {
 
 class CareerAutoplay;
 class MenuAutoplay;
+class PopUpAutoplay;
 class RaceAutoplay;
 class ShapesAutoplay;
 
@@ -52,6 +53,7 @@ class Autoplay {
   std::unique_ptr<MenuAutoplay> menu_;
   std::unique_ptr<CareerAutoplay> career_;
   std::unique_ptr<RaceAutoplay> race_;
+  std::unique_ptr<PopUpAutoplay> popUps_;
 };
 
 }  // namespace sc::app

@@ -18,6 +18,7 @@
 #include "engine/services/JsonlAnalytics.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
+#include "engine/services/SimulatedStore.h"
 #include "engine/services/SqliteStore.h"
 #include "engine/services/ads/AdsSimulatorSettings.h"
 
@@ -56,7 +57,8 @@ const char* UsageText() {
          "  --headless          no window, no GL, no sound: fixed steps as fast as possible\n"
          "  --autoplay          a scripted player drives the game (window or headless)\n"
          "  --play MODE         autoplay that plays the career (its levels and bosses) or\n"
-         "                      buys and plays freeplay, or plays race mode (race)\n"
+         "                      buys and plays freeplay, or plays race mode (race), or\n"
+         "                      answers the pop-ups, shop and pause (popups, popups-again)\n"
          "  --scene NAME        the first scene (default: the content's first scene)\n"
          "  --frames N          stop after N frames (headless default 600)\n"
          "  --seconds S         stop after S seconds of game time\n"
@@ -71,6 +73,8 @@ const char* UsageText() {
          "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10)\n"
          "  --save DIR          the save folder\n"
          "  --ads K=V,...       ad simulator settings (fill=0.5, online=0, ...)\n"
+         "  --store OUTCOMES    the simulated store's answers in turn, the last repeating:\n"
+         "                      buy, fail, cancel (e.g. buy,fail,cancel; latency=0.2)\n"
          "  --seed N            repeatable random sequences\n";
 }
 
@@ -94,8 +98,9 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       o.autoplay = true;
     } else if (a == "--play") {
       if (!value(o.play)) return std::nullopt;
-      if (o.play != "career" && o.play != "freeplay" && o.play != "race") {
-        error = "--play needs career, freeplay or race, not '" + o.play + "'";
+      if (o.play != "career" && o.play != "freeplay" && o.play != "race" && o.play != "popups" &&
+          o.play != "popups-again") {
+        error = "--play needs career, freeplay, race, popups or popups-again, not '" + o.play + "'";
         return std::nullopt;
       }
       o.autoplay = true;
@@ -185,6 +190,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       o.gpuSkinning = v == "gpu";
     } else if (a == "--ads") {
       if (!value(o.adsSettings)) return std::nullopt;
+    } else if (a == "--store") {
+      if (!value(o.storeSettings)) return std::nullopt;
+      SimulatedStoreSettings check;
+      if (auto why = SimulatedStoreSettings::Parse(o.storeSettings, check)) {
+        error = "--store: " + *why;
+        return std::nullopt;
+      }
     } else if (a == "--save") {
       if (!value(v)) return std::nullopt;
       o.saveFolder = v;
@@ -230,6 +242,14 @@ bool StartGame(const RunnerOptions& options, std::ostream& out) {
       out << "error: --ads: " << *error << "\n";
       return false;
     }
+  }
+  {
+    SimulatedStoreSettings store;
+    if (auto error = SimulatedStoreSettings::Parse(options.storeSettings, store)) {
+      out << "error: --store: " << *error << "\n";
+      return false;
+    }
+    Store::SetBackend(std::make_unique<SimulatedStore>(store));
   }
   content::InstallStartupHooks();
 

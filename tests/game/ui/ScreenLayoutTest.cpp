@@ -171,6 +171,16 @@ TEST_F(ScreenLayoutTest, MainMenuScreensAndPopUpsFitEveryScreenShape) {
     message->Title->text("Freeplay for VIP");
     message->Desc->text("Congratulations!\n You have unlocked the Freeplay mode!");
     Check({message->gameObject()}, std::string(shape.name) + " Freeplay message");
+    for (PurchaseOutcome outcome :
+         {PurchaseOutcome::Purchased, PurchaseOutcome::Failed, PurchaseOutcome::Cancelled}) {
+      PurchaseResult result;
+      result.outcome = outcome;
+      result.message = "the payment was declined";
+      message->Title->text(Shop::OutcomeTitle(result));
+      message->Desc->text(Shop::OutcomeText(result, 100000, 3500));
+      Check({message->gameObject()},
+            std::string(shape.name) + " shop message " + detail::EnumToName(outcome));
+    }
     PopUp::Open(PopUp::ID::None);
   }
 }
