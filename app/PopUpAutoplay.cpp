@@ -276,6 +276,9 @@ void PopUpAutoplay::BuildFirstRun() {
       "popups: VIP bundle unlocked for good by a video and bought (PerInstallation)");
   closeMessage("VIP bundle bought");
   Add("back", back, panel(PanelID::PackSelection), "popups: back to the pack screen");
+  // The pack screen shows the chosen pack again each time it opens.
+  Add("tap btn_PackRight", tap("btn_PackRight"),
+      [packs] { return packs() && packs()->selected() == 1; }, "popups: pack 1 again");
   Add(
       "tap btn_PackBuy", tap("btn_PackBuy"),
       [] { return MessageSays("Congratulations!") && Core::isPackUnlocked(1); },
