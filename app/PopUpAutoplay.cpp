@@ -258,9 +258,10 @@ void PopUpAutoplay::BuildFirstRun() {
   closeMessage("hot deal bought");
   Add(
       "tap btn_HotDeal", remember(tap("btn_HotDeal")),
-      [changedBy] {
+      [changedBy, abort = abort_] {
         if (PopUpIs(PopUpID::WatchVideo)) {
           Log::Error("PopUpAutoplay : the hot deal asked for a second video in one run");
+          *abort = true;
           return false;
         }
         return MessageSays("Thank you!") && changedBy(10000, 100)();
@@ -277,7 +278,8 @@ void PopUpAutoplay::BuildFirstRun() {
   closeMessage("VIP bundle bought");
   Add("back", back, panel(PanelID::PackSelection), "popups: back to the pack screen");
   // The pack screen shows the chosen pack again each time it opens.
-  Add("tap btn_PackRight", tap("btn_PackRight"),
+  Add(
+      "tap btn_PackRight", tap("btn_PackRight"),
       [packs] { return packs() && packs()->selected() == 1; }, "popups: pack 1 again");
   Add(
       "tap btn_PackBuy", tap("btn_PackBuy"),
@@ -304,9 +306,10 @@ void PopUpAutoplay::BuildFirstRun() {
   auto frozenFrames = std::make_shared<int>(0);
   Add(
       "wait", [] { return true; },
-      [pausedAt, frozenFrames] {
+      [pausedAt, frozenFrames, abort = abort_] {
         if (Time::time() != *pausedAt) {
           Log::Error("PopUpAutoplay : game time ran on under the pause screen");
+          *abort = true;
           return false;
         }
         return ++*frozenFrames >= 60;
@@ -360,9 +363,10 @@ void PopUpAutoplay::BuildSecondRun() {
           Log::Error("PopUpAutoplay : the VIP bundle's video was not remembered by the save");
         return tap("btn_VipBundle")();
       },
-      [coins] {
+      [coins, abort = abort_] {
         if (PopUpIs(PopUpID::WatchVideo)) {
           Log::Error("PopUpAutoplay : the VIP bundle asked for a video after a restart");
+          *abort = true;
           return false;
         }
         return MessageSays("Thank you!") && Core::Coins() == *coins + 60000;
@@ -380,6 +384,7 @@ void PopUpAutoplay::BuildSecondRun() {
 }
 
 void PopUpAutoplay::BeforeFrame(int frame) {
+  if (*abort_) failed_ = true;
   if (failed_ || done() || !Ready()) return;
   if (!started_) {
     if (SceneManager::GetActiveScene().name() != "MainMenu" || !PanelIs(PanelID::Home) ||
@@ -404,7 +409,12 @@ void PopUpAutoplay::BeforeFrame(int frame) {
     waitFrames_ = 0;
     return;
   }
-  if (step.check()) {
+  const bool reached = step.check();
+  if (*abort_) {
+    failed_ = true;
+    return;
+  }
+  if (reached) {
     Log::Info(step.reached + " [" + Balance() + "]");
     ++passed_;
     ++next_;

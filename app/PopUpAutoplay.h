@@ -54,6 +54,8 @@ class PopUpAutoplay {
   bool started_ = false;
   bool failed_ = false;
   int passed_ = 0;
+  // Set by a check that found something plainly wrong (and logged it): the walk stops there.
+  std::shared_ptr<bool> abort_ = std::make_shared<bool>(false);
 };
 
 }  // namespace sc::app
