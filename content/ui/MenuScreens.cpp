@@ -464,14 +464,14 @@ Shop* BuildShop(Menu* menu, Transform* canvas, InfoBar* bar) {
     const Tab& e = entries[i];
     const bool first = i == 0;
     GameObject* page = UiObject((std::string(e.name) + "_Page").c_str(), t);
-    page->GetComponent<RectTransform>()->SetAnchored(kCentre, Vector2{0, kMiddle - 70},
+    page->GetComponent<RectTransform>()->SetAnchored(kCentre, Vector2{0, kMiddle - 55},
                                                      Vector2{1040, 340});
     const float step = 256;
     const float left = -step * static_cast<float>(e.count - 1) / 2;
     for (int k = 0; k < e.count; ++k)
       AddShopCard(page->transform(), e.cards[k], left + step * static_cast<float>(k));
     Toggle* tab = TabToggle(tabs->transform(), e.name, e.label, e.icon,
-                            Vector2{-280.f + 280.f * static_cast<float>(i), kMiddle + 170},
+                            Vector2{-280.f + 280.f * static_cast<float>(i), kMiddle + 195},
                             Vector2{260, 70}, group);
     tab->onValueChanged.AddListener([page = Ref<GameObject>(page)](bool on) {
       if (page) page->SetActive(on);
@@ -481,7 +481,7 @@ Shop* BuildShop(Menu* menu, Transform* canvas, InfoBar* bar) {
     shop->toggles.push_back(tab);
   }
   shop->txtStatus =
-      MakeLabel(t, "txtStatus", "Waiting for the store...", kCentre, Vector2{0, kMiddle - 282},
+      MakeLabel(t, "txtStatus", "Waiting for the store...", kCentre, Vector2{0, kMiddle - 262},
                 Vector2{600, 34}, 24, TextAnchor::MiddleCenter, Palette::TextDim);
   shop->txtStatus->gameObject()->SetActive(false);
   return shop;
