@@ -29,10 +29,10 @@ Routine FollowVideo(std::shared_ptr<bool> rewarded) {
   if (*rewarded) co_return;
   if (shown) {
     Log::Info("WatchVideo : the video ended without a reward");
-    Tell("No reward", "The video was closed before its end, so nothing was given this time.");
+    Tell(WatchVideo::kNoRewardTitle, WatchVideo::kNoRewardText);
   } else {
     Log::Info("WatchVideo : no video could be shown");
-    Tell("No video", "There is no video to watch right now.\nPlease try again in a moment.");
+    Tell(WatchVideo::kNoVideoTitle, WatchVideo::kNoVideoText);
   }
 }
 

@@ -18,6 +18,15 @@ class WatchVideo : public PopUp {
   // missing then counts as not earned (and the player is told so).
   static constexpr double kRewardGrace = 1.5;
 
+  // What the message pop-up says when no video could be shown, or when the one shown ended
+  // without its reward.
+  static constexpr const char* kNoVideoTitle = "No video";
+  static constexpr const char* kNoVideoText =
+      "There is no video to watch right now.\nPlease try again in a moment.";
+  static constexpr const char* kNoRewardTitle = "No reward";
+  static constexpr const char* kNoRewardText =
+      "The video was closed before its end, so nothing was given this time.";
+
   ID id() const override { return ID::WatchVideo; }
 };
 

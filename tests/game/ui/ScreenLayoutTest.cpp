@@ -16,6 +16,7 @@
 #include "game/modes/Success.h"
 #include "game/ui/Dialogue.h"
 #include "game/ui/Shop.h"
+#include "game/ui/WatchVideo.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace sc {
@@ -180,6 +181,12 @@ TEST_F(ScreenLayoutTest, MainMenuScreensAndPopUpsFitEveryScreenShape) {
       message->Desc->text(Shop::OutcomeText(result, 100000, 3500));
       Check({message->gameObject()},
             std::string(shape.name) + " shop message " + detail::EnumToName(outcome));
+    }
+    for (auto [title, text] : {std::pair{WatchVideo::kNoVideoTitle, WatchVideo::kNoVideoText},
+                               std::pair{WatchVideo::kNoRewardTitle, WatchVideo::kNoRewardText}}) {
+      message->Title->text(title);
+      message->Desc->text(text);
+      Check({message->gameObject()}, std::string(shape.name) + " " + title);
     }
     PopUp::Open(PopUp::ID::None);
   }
