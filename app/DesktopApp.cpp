@@ -25,6 +25,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/Platform.h"
 #include "engine/ui/Canvas.h"
 
 namespace sc::app {
@@ -120,7 +121,8 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
   setScreen();
   int exitCode = 0;
 
-  while (running && (frameBudget < 0 || frames < frameBudget)) {
+  // The game closes itself through the platform service (the exit pop-up's leave button).
+  while (running && !Platform::quitRequested() && (frameBudget < 0 || frames < frameBudget)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;

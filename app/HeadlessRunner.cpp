@@ -18,6 +18,7 @@
 #include "engine/services/JsonlAnalytics.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
+#include "engine/services/Platform.h"
 #include "engine/services/SimulatedStore.h"
 #include "engine/services/SqliteStore.h"
 #include "engine/services/ads/AdsSimulatorSettings.h"
@@ -285,13 +286,20 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
 
   Autoplay driver(options);
   auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) {
-    driver.BeforeFrame(i);
+  int ran = 0;
+  while (ran < frames) {
+    driver.BeforeFrame(ran);
     Engine::Tick(options.frameSeconds);
+    ++ran;
+    // The game asked to close (the exit pop-up's leave button): the run ends with this frame.
+    if (Platform::quitRequested()) {
+      out << "quit: the game asked to close at frame " << ran << "\n";
+      break;
+    }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   driver.Finish();
-  FinishGame(frames, wall, out);
+  FinishGame(ran, wall, out);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/Platform.h"
 #include "engine/services/ads/TestAdvertScreen.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -381,6 +382,18 @@ void PopUpAutoplay::BuildSecondRun() {
   Add(
       "tap btn_Close", tap("btn_Close"), [] { return !PopUp::active(); },
       "popups: video offer declined");
+  // Leaving: back to home, back again offers to leave, and leave closes the game.
+  auto back = [input] {
+    input->PressButton(Menu::kBackButton);
+    return true;
+  };
+  Add(
+      "back", back, [] { return PanelIs(PanelID::Home) && !PopUp::active(); }, "popups: home");
+  Add(
+      "back", back, [] { return PopUpIs(PopUpID::Exit); }, "popup: Exit");
+  Add(
+      "tap btn_Leave", tap("btn_Leave"), [] { return Platform::quitRequested(); },
+      "popups: leave closed the game");
 }
 
 void PopUpAutoplay::BeforeFrame(int frame) {
@@ -431,6 +444,12 @@ void PopUpAutoplay::BeforeFrame(int frame) {
 
 void PopUpAutoplay::Finish() {
   if (!input_) return;
+  // A step whose effect ends the run (leaving the game) is judged after its last frame.
+  if (!failed_ && !done() && waitFrames_ >= 0 && steps_[next_].check()) {
+    Log::Info(steps_[next_].reached + " [" + Balance() + "]");
+    ++passed_;
+    ++next_;
+  }
   input_->ReleaseAll();
   const std::string summary = "PopUpAutoplay : " + std::to_string(passed_) + " of " +
                               std::to_string(steps_.size()) + " steps reached";
