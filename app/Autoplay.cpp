@@ -4,6 +4,7 @@
 
 #include "app/CareerAutoplay.h"
 #include "app/MenuAutoplay.h"
+#include "app/PopUpAutoplay.h"
 #include "app/RaceAutoplay.h"
 #include "app/SettingsAutoplay.h"
 #include "app/ShapesAutoplay.h"
@@ -43,6 +44,10 @@ Autoplay::Autoplay(const RunnerOptions& options)
       source_(Input::NewSourceId()) {
   if (autoplay_ && options.play == "settings") {
     settings_ = std::make_unique<SettingsAutoplay>();
+    autoplay_ = false;
+  }
+  if (autoplay_ && (options.play == "popups" || options.play == "popups-again")) {
+    popUps_ = std::make_unique<PopUpAutoplay>(options.play == "popups-again");
     autoplay_ = false;
   }
   if (autoplay_ && options.play == "race") {
@@ -97,6 +102,7 @@ void Autoplay::BeforeFrame(int frame) {
   if (career_) career_->BeforeFrame(frame);
   if (race_) race_->BeforeFrame(frame);
   if (settings_) settings_->BeforeFrame(frame);
+  if (popUps_) popUps_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body
@@ -171,6 +177,10 @@ void Autoplay::Finish() {
   if (race_) {
     race_->Finish();
     race_.reset();
+  }
+  if (popUps_) {
+    popUps_->Finish();
+    popUps_.reset();
   }
 }
 

@@ -13,6 +13,7 @@ namespace sc::app {
 
 class CareerAutoplay;
 class MenuAutoplay;
+class PopUpAutoplay;
 class RaceAutoplay;
 class SettingsAutoplay;
 class ShapesAutoplay;
@@ -55,6 +56,7 @@ class Autoplay {
   std::unique_ptr<CareerAutoplay> career_;
   std::unique_ptr<RaceAutoplay> race_;
   std::unique_ptr<SettingsAutoplay> settings_;
+  std::unique_ptr<PopUpAutoplay> popUps_;
 };
 
 }  // namespace sc::app

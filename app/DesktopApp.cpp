@@ -25,6 +25,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/Platform.h"
 #include "engine/services/RecordingPlatformBackend.h"
 #include "engine/ui/Canvas.h"
 #include "game/core/Settings.h"
@@ -154,7 +155,8 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
   int exitCode = 0;
   ColdStartClock coldStart;
 
-  while (running && (frameBudget < 0 || frames < frameBudget)) {
+  // The game closes itself through the platform service (the exit pop-up's leave button).
+  while (running && !Platform::quitRequested() && (frameBudget < 0 || frames < frameBudget)) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;

@@ -23,6 +23,8 @@
 #include "engine/services/JsonlAnalytics.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
+#include "engine/services/Platform.h"
+#include "engine/services/SimulatedStore.h"
 #include "engine/services/SqliteStore.h"
 #include "engine/services/ads/AdsSimulatorSettings.h"
 #include "game/core/Loading.h"
@@ -68,6 +70,7 @@ const char* UsageText() {
          "  --play MODE         autoplay that plays the career (its levels and bosses) or\n"
          "                      buys and plays freeplay, or plays race mode (race), or\n"
          "                      changes every setting on the settings screen (settings)\n"
+         "                      answers the pop-ups, shop and pause (popups, popups-again)\n"
          "  --scene NAME        the first scene (default: the content's first scene)\n"
          "  --frames N          stop after N frames (headless default 600)\n"
          "  --seconds S         stop after S seconds of game time\n"
@@ -82,6 +85,8 @@ const char* UsageText() {
          "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10)\n"
          "  --save DIR          the save folder\n"
          "  --ads K=V,...       ad simulator settings (fill=0.5, online=0, ...)\n"
+         "  --store OUTCOMES    the simulated store's answers in turn, the last repeating:\n"
+         "                      buy, fail, cancel (e.g. buy,fail,cancel; latency=0.2)\n"
          "  --seed N            repeatable random sequences (the run's random state)\n"
          "  --record FILE       headless: write the run's random state, input and end state\n"
          "  --replay FILE       headless: play a recording back and compare its end state\n"
@@ -110,8 +115,9 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     } else if (a == "--play") {
       if (!value(o.play)) return std::nullopt;
       if (o.play != "career" && o.play != "freeplay" && o.play != "race" &&
-          o.play != "settings") {
-        error = "--play needs career, freeplay, race or settings, not '" + o.play + "'";
+          o.play != "settings" && o.play != "popups" && o.play != "popups-again") {
+        error = "--play needs career, freeplay, race, settings, popups or popups-again, not '" +
+                o.play + "'";
         return std::nullopt;
       }
       o.autoplay = true;
@@ -201,6 +207,13 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       o.gpuSkinning = v == "gpu";
     } else if (a == "--ads") {
       if (!value(o.adsSettings)) return std::nullopt;
+    } else if (a == "--store") {
+      if (!value(o.storeSettings)) return std::nullopt;
+      SimulatedStoreSettings check;
+      if (auto why = SimulatedStoreSettings::Parse(o.storeSettings, check)) {
+        error = "--store: " + *why;
+        return std::nullopt;
+      }
     } else if (a == "--save") {
       if (!value(v)) return std::nullopt;
       o.saveFolder = v;
@@ -321,6 +334,14 @@ bool StartGame(const RunnerOptions& options, std::ostream& out) {
       return false;
     }
   }
+  {
+    SimulatedStoreSettings store;
+    if (auto error = SimulatedStoreSettings::Parse(options.storeSettings, store)) {
+      out << "error: --store: " << *error << "\n";
+      return false;
+    }
+    Store::SetBackend(std::make_unique<SimulatedStore>(store));
+  }
   content::InstallStartupHooks();
 
   std::string scene = options.scene.empty() ? content::FirstScene() : options.scene;
@@ -432,6 +453,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
   if (recorder) recorder->StopCapture();
   ColdStartClock coldStart;
   auto start = std::chrono::steady_clock::now();
+  int ran = 0;
   for (int i = 0; i < frames; ++i) {
     if (recorder) recorder->CaptureBefore(i);
     driver.BeforeFrame(i);
@@ -442,6 +464,12 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     Engine::Tick(run.frameSeconds);
     if (recorder) recorder->InFrame(false);
     coldStart.AfterFrame(i, out);
+    ++ran;
+    // The game asked to close (the exit pop-up's leave button): the run ends with this frame.
+    if (Platform::quitRequested()) {
+      out << "quit: the game asked to close at frame " << ran << "\n";
+      break;
+    }
   }
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   driver.Finish();
@@ -452,7 +480,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     recording->scene = run.scene;
     recording->play = run.play;
     recording->ads = run.adsSettings;
-    recording->frames = frames;
+    recording->frames = ran;
     recording->frameSeconds = run.frameSeconds;
     recording->randomState = *run.randomState;
     recording->layout = content::city::kGameplayLayout;
@@ -461,7 +489,7 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
     recording->end = CaptureEnd();
     recording->end.log = recorder->TakeLog();
   }
-  FinishGame(frames, wall, out);
+  FinishGame(ran, wall, out);
   if (recording) {
     std::string error;
     if (!WriteReplay(*recording, *run.record, error)) {

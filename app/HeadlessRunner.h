@@ -21,12 +21,15 @@ struct RunnerOptions {
   double frameSeconds = 1.0 / 60.0;
   std::optional<std::filesystem::path> saveFolder;
   std::optional<uint32_t> randomState;
-  std::string adsSettings;   // --ads key=value,... for the ad network simulators
-  bool memoryStore = false;  // tests: nothing written to disk
-  bool headless = false;     // no window, no GL, no sound
-  bool autoplay = false;     // a scripted player drives the input
+  std::string adsSettings;    // --ads key=value,... for the ad network simulators
+  std::string storeSettings;  // --store outcomes,...: the simulated in-app store's answers
+  bool memoryStore = false;   // tests: nothing written to disk
+  bool headless = false;      // no window, no GL, no sound
+  bool autoplay = false;      // a scripted player drives the input
   // With autoplay: "career" plays Career levels (boss fights included) through their success
-  // screens; "freeplay" buys Freeplay from the main menu and plays it. Empty: the usual round.
+  // screens; "freeplay" buys Freeplay from the main menu and plays it; "popups" answers every
+  // pop-up, buys in the shop and pauses play, "popups-again" checks on the same save what a
+  // restart keeps. Empty: the usual round.
   std::string play;
   // Desktop only. Without --frames/--seconds the window runs until it is closed.
   std::optional<std::filesystem::path> screenshot;  // write a PNG after the last frame, exit

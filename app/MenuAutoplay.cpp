@@ -113,9 +113,13 @@ void MenuAutoplay::BuildScript() {
         GameObject* buy = GameObject::Find("btn_BuyPart");
         return !(buy && buy->activeInHierarchy()) || tap("btn_BuyPart")();
       },
+      [] { return Robot::Part::isUnlocked(Type::Arms, 1) || PopUpIs(PopUp::ID::Unlock); },
+      "popup: Unlock");
+  add(
+      "tap btn_Yes", [tap] { return !PopUpIs(PopUp::ID::Unlock) || tap("btn_Yes")(); },
       [assembly] {
         return Robot::Part::isUnlocked(Type::Arms, 1) && assembly() &&
-               assembly()->selection(Type::Arms) == 1;
+               assembly()->selection(Type::Arms) == 1 && !PopUp::active();
       },
       "assembly: robot 1's Arms fitted");
   add("tap btn_Upgrade", tap("btn_Upgrade"), panel(ID::PlayerUpgrade), name(ID::PlayerUpgrade));

@@ -25,6 +25,7 @@
 #include "game/modes/ModeSelection.h"
 #include "game/ui/Home.h"
 #include "game/ui/InfoBar.h"
+#include "game/ui/LockedByVideo.h"
 #include "game/ui/PackSelection.h"
 #include "game/ui/SetTitle.h"
 #include "game/ui/Shop.h"
@@ -106,6 +107,12 @@ InfoBar* BuildInfoBar(Transform* canvas, Image* background) {
   return bar;
 }
 
+// The settings entry of the home screen: a round button for the row of home's small buttons
+// (placed with them), or null while the game has no settings screen to open.
+Button* HomeSettingsEntry(Home* /*home*/, Transform* t, Vector2 size) {
+  return AddSettingsButton(t, kCentre, Vector2::zero(), size, true);
+}
+
 Home* BuildHome(Menu* menu, Transform* canvas, InfoBar* bar) {
   auto* home = AddScreen<Home>(menu, canvas, "Home", bar, false);
   Transform* t = home->transform();
@@ -114,15 +121,26 @@ Home* BuildHome(Menu* menu, Transform* canvas, InfoBar* bar) {
   home->btn_Next =
       MakeButton(t, "btn_Play", "PLAY", icon::Play, kCentre, Vector2{0, -30}, Vector2{340, 110});
   const Vector2 round{88, 88};
-  home->btn_Shop = MakeButton(t, "btn_Shop", "Shop", icon::Shop, kCentre, Vector2{-270, -200},
-                              round, ButtonStyle::Round);
-  home->btn_RateUS = MakeButton(t, "btn_RateUs", "Rate us", icon::Star, kCentre, Vector2{-90, -200},
-                                round, ButtonStyle::Round);
-  home->btn_MoreGames = MakeButton(t, "btn_MoreGames", "Games", icon::Flag, kCentre,
-                                   Vector2{90, -200}, round, ButtonStyle::Round);
-  home->btn_Privacy = MakeButton(t, "btn_Privacy", "Privacy", icon::Lock, kCentre,
-                                 Vector2{270, -200}, round, ButtonStyle::Round);
-  AddSettingsButton(t, Vector2{0, 0}, Vector2{96, 110}, round, true);
+  const Vector2 zero = Vector2::zero();
+  home->btn_Shop =
+      MakeButton(t, "btn_Shop", "Shop", icon::Shop, kCentre, zero, round, ButtonStyle::Round);
+  home->btn_RateUS =
+      MakeButton(t, "btn_RateUs", "Rate us", icon::Star, kCentre, zero, round, ButtonStyle::Round);
+  Button* settings = HomeSettingsEntry(home, t, round);
+  home->btn_MoreGames =
+      MakeButton(t, "btn_MoreGames", "Games", icon::Flag, kCentre, zero, round, ButtonStyle::Round);
+  home->btn_Privacy =
+      MakeButton(t, "btn_Privacy", "Privacy", icon::Lock, kCentre, zero, round, ButtonStyle::Round);
+  // The small buttons in one row, centred, 180 apart.
+  std::vector<Button*> row = {home->btn_Shop.get(), home->btn_RateUS.get()};
+  if (settings) row.push_back(settings);
+  row.push_back(home->btn_MoreGames.get());
+  row.push_back(home->btn_Privacy.get());
+  const float step = 180;
+  const float left = -step * static_cast<float>(row.size() - 1) / 2;
+  for (size_t i = 0; i < row.size(); ++i)
+    row[i]->GetComponent<RectTransform>()->anchoredPosition(
+        Vector2{left + step * static_cast<float>(i), -200});
   home->moreGamesURL = "https://play.google.com/store/apps/developer?id=ShiftCity+Games";
   home->privacyURL = "https://shiftcity.example.com/privacypolicy.html";
   return home;
@@ -344,36 +362,119 @@ PackSelection* BuildPacks(Menu* menu, Transform* canvas, InfoBar* bar) {
   return screen;
 }
 
+// One card of a shop page: the pack's icon, its amount and its buy button, which sells it
+// through the store; `lock` puts that button behind a video (its badge and caption show
+// while it is locked).
+struct ShopCard {
+  const char* name;
+  const char* product;  // empty: a video reward instead of a store product
+  int coins;
+  int diamonds;
+  const char* amount;   // the big number
+  const char* caption;  // what it is
+  const char* price;    // the store's price text, or the button's label
+  LockedByVideo::Frequency lock;
+  const char* lockId;  // empty: not locked (a reward card is always locked every time)
+  const char* lockText;
+};
+
+void AddShopCard(Transform* page, const ShopCard& c, float x) {
+  const Vector2 size{236, 330};
+  GameObject* card = Window(page, c.name, "", size);
+  card->GetComponent<RectTransform>()->anchoredPosition(Vector2{x, 0});
+  Transform* t = card->transform()->Find("Content");
+  const bool both = c.coins > 0 && c.diamonds > 0;
+  if (both) {
+    MakeIcon(t, "CoinIcon", icon::Coin, kCentre, Vector2{-36, 100}, Vector2{80, 80}, Palette::Coin);
+    MakeIcon(t, "DiamondIcon", icon::Diamond, kCentre, Vector2{40, 88}, Vector2{72, 72},
+             Palette::Diamond);
+  } else {
+    const bool coins = c.coins > 0;
+    MakeIcon(t, "Icon", coins ? icon::Coin : icon::Diamond, kCentre, Vector2{0, 95},
+             Vector2{92, 92}, coins ? Palette::Coin : Palette::Diamond);
+  }
+  MakeLabel(t, "Amount", c.amount, kCentre, Vector2{0, 22}, Vector2{216, 46}, 36);
+  MakeLabel(t, "Caption", c.caption, kCentre, Vector2{0, -14}, Vector2{216, 28}, 22,
+            TextAnchor::MiddleCenter, Palette::TextDim);
+  const bool reward = c.product[0] == '\0';
+  Button* buy = MakeButton(
+      t, (std::string("btn_") + c.name).c_str(), c.price, reward ? icon::Video : nullptr, kCentre,
+      Vector2{0, -118}, Vector2{196, 64}, reward ? ButtonStyle::Secondary : ButtonStyle::Primary);
+  auto* item = buy->gameObject()->AddComponent<ShopItem>();
+  item->productId = c.product;
+  item->coins = c.coins;
+  item->diamonds = c.diamonds;
+  const char* method = reward ? "Reward" : "Buy";
+  if (!reward && c.lockId[0] == '\0') {
+    buy->onClick.AddPersistentListener(item, method);
+    return;
+  }
+  auto* locked = buy->gameObject()->AddComponent<LockedByVideo>();
+  locked->frequency = c.lock;
+  locked->ID = c.lockId;
+  locked->onClick.AddPersistentListener(item, method);
+  if (reward) return;  // its video icon already says what a press asks for
+  // The badge over the button's corner and the caption above it, while a video is asked for.
+  GameObject* mark = UiObject("Lock", t);
+  mark->GetComponent<RectTransform>()->SetStretched();
+  MakeLabel(mark->transform(), "LockText", c.lockText, kCentre, Vector2{0, -54}, Vector2{216, 44},
+            17, TextAnchor::MiddleCenter, Palette::Coin)
+      ->raycastTarget(false);
+  MakeIcon(mark->transform(), "LockIcon", icon::Video, kCentre, Vector2{92, -90}, Vector2{40, 40},
+           Palette::Coin)
+      ->raycastTarget(false);
+  locked->lockMark = mark;
+}
+
 Shop* BuildShop(Menu* menu, Transform* canvas, InfoBar* bar) {
   auto* shop = AddScreen<Shop>(menu, canvas, "Shop", bar);
   Transform* t = shop->transform();
   GameObject* tabs = UiObject("Tabs", t);
   tabs->GetComponent<RectTransform>()->SetStretched();
   auto* group = tabs->AddComponent<ToggleGroup>();
+  using F = LockedByVideo::Frequency;
+  const ShopCard coinCards[] = {
+      {"FreeCoins", "", 500, 0, "500", "free coins", "Watch", F::Everytime, "FreeCoins", ""},
+      {"Coins5000", "coins_5000", 5000, 0, "5,000", "coins", "$0.99", F::Everytime, "", ""},
+      {"Coins30000", "coins_30000", 30000, 0, "30,000", "coins", "$3.99", F::Everytime, "", ""},
+      {"Coins100000", "coins_100000", 100000, 0, "100,000", "coins", "$9.99", F::Everytime, "",
+       ""}};
+  const ShopCard diamondCards[] = {
+      {"Diamonds100", "diamonds_100", 0, 100, "100", "diamonds", "$0.99", F::Everytime, "", ""},
+      {"Diamonds600", "diamonds_600", 0, 600, "600", "diamonds", "$4.99", F::Everytime, "", ""},
+      {"Diamonds1500", "diamonds_1500", 0, 1500, "1,500", "diamonds", "$9.99", F::Everytime, "",
+       ""},
+      {"Diamonds3500", "diamonds_3500", 0, 3500, "3,500", "diamonds", "$19.99", F::Everytime, "",
+       ""}};
+  const ShopCard offerCards[] = {
+      {"StarterPack", "bundle_starter", 20000, 200, "Starter", "20,000 + 200", "$2.99",
+       F::Everytime, "", ""},
+      {"HotDeal", "bundle_hot", 10000, 100, "Hot deal", "10,000 + 100", "$0.99", F::PerSession,
+       "HotDeal", "One video each session"},
+      {"VipBundle", "bundle_vip", 60000, 600, "VIP", "60,000 + 600", "$9.99", F::PerInstallation,
+       "VipBundle", "One video, unlocked for good"}};
   struct Tab {
     const char* name;
     const char* label;
     const char* icon;
-    const char* text;
+    const ShopCard* cards;
+    int count;
   };
-  const Tab entries[] = {
-      {"tab_Coins", "Coins", icon::Coin, "Watch a short video for 1000 coins"},
-      {"tab_Diamonds", "Diamonds", icon::Diamond, "Diamonds come with won levels"},
-      {"tab_Offers", "Offers", icon::Star, "No offers today: come back soon"}};
+  const Tab entries[] = {{"tab_Coins", "Coins", icon::Coin, coinCards, 4},
+                         {"tab_Diamonds", "Diamonds", icon::Diamond, diamondCards, 4},
+                         {"tab_Offers", "Offers", icon::Star, offerCards, 3}};
   for (int i = 0; i < 3; ++i) {
     const Tab& e = entries[i];
     const bool first = i == 0;
-    GameObject* page = Window(t, (std::string(e.name) + "_Page").c_str(), "", Vector2{640, 300});
-    page->GetComponent<RectTransform>()->anchoredPosition(Vector2{0, kMiddle - 50});
-    Transform* content = page->transform()->Find("Content");
-    MakeLabel(content, "Text", e.text, kCentre, Vector2{0, 60}, Vector2{600, 44}, 28);
-    if (first) {
-      Button* video = MakeButton(content, "btn_ShopVideo", "Watch", icon::Video, kCentre,
-                                 Vector2{0, -50}, Vector2{240, 80});
-      video->onClick.AddListener([] { WatchVideo::Show(&InfoBar::Reward); });
-    }
+    GameObject* page = UiObject((std::string(e.name) + "_Page").c_str(), t);
+    page->GetComponent<RectTransform>()->SetAnchored(kCentre, Vector2{0, kMiddle - 55},
+                                                     Vector2{1040, 340});
+    const float step = 256;
+    const float left = -step * static_cast<float>(e.count - 1) / 2;
+    for (int k = 0; k < e.count; ++k)
+      AddShopCard(page->transform(), e.cards[k], left + step * static_cast<float>(k));
     Toggle* tab = TabToggle(tabs->transform(), e.name, e.label, e.icon,
-                            Vector2{-280.f + 280.f * static_cast<float>(i), kMiddle + 170},
+                            Vector2{-280.f + 280.f * static_cast<float>(i), kMiddle + 195},
                             Vector2{260, 70}, group);
     tab->onValueChanged.AddListener([page = Ref<GameObject>(page)](bool on) {
       if (page) page->SetActive(on);
@@ -382,6 +483,10 @@ Shop* BuildShop(Menu* menu, Transform* canvas, InfoBar* bar) {
     page->SetActive(first);
     shop->toggles.push_back(tab);
   }
+  shop->txtStatus =
+      MakeLabel(t, "txtStatus", "Waiting for the store...", kCentre, Vector2{0, kMiddle - 262},
+                Vector2{600, 34}, 24, TextAnchor::MiddleCenter, Palette::TextDim);
+  shop->txtStatus->gameObject()->SetActive(false);
   return shop;
 }
 

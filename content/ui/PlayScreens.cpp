@@ -1,11 +1,14 @@
 #include "content/ui/PlayScreens.h"
 
+#include <vector>
+
 #include "content/ui/SettingsScreen.h"
 #include "content/ui/Skin.h"
 #include "content/ui/UiBuild.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Menu.h"
 #include "game/modes/Fail.h"
 #include "game/modes/Success.h"
@@ -32,19 +35,38 @@ P* AddDialogScreen(Menu* menu, Transform* canvas, const char* name, const char* 
   return panel;
 }
 
+// The settings entry of the pause screen: a button for the pause window's column (placed with
+// the others, `size` each), or null while the game has no settings screen to open.
+Button* PauseSettingsEntry(Pause* /*pause*/, Transform* content, Vector2 size) {
+  return AddSettingsButton(content, kCentre, Vector2::zero(), size, false);
+}
+
 void BuildPause(Menu* menu, Transform* canvas) {
   Transform* c = nullptr;
   auto* pause = AddDialogScreen<Pause>(menu, canvas, "Paused", "Paused", Vector2{560, 420}, c);
   pause->ad = AdFormat::BANNER;
   const Vector2 size{400, 80};
-  pause->btn_Next =
-      MakeButton(c, "btn_Resume", "Resume", icon::Play, kCentre, Vector2{0, 100}, size);
-  pause->btn_Restart = MakeButton(c, "btn_PauseRestart", "Restart", icon::Restart, kCentre,
-                                  Vector2{0, 0}, size, ButtonStyle::Secondary);
-  pause->btn_Home = MakeButton(c, "btn_PauseHome", "Home", icon::Home, kCentre, Vector2{0, -100},
-                               size, ButtonStyle::Secondary);
-  // Under the window, on the screen's own backdrop.
-  AddSettingsButton(pause->transform(), kCentre, Vector2{0, -270}, size, false);
+  const Vector2 zero = Vector2::zero();
+  pause->btn_Next = MakeButton(c, "btn_Resume", "Resume", icon::Play, kCentre, zero, size);
+  pause->btn_Restart = MakeButton(c, "btn_PauseRestart", "Restart", icon::Restart, kCentre, zero,
+                                  size, ButtonStyle::Secondary);
+  Button* settings = PauseSettingsEntry(pause, c, size);
+  pause->btn_Home = MakeButton(c, "btn_PauseHome", "Home", icon::Home, kCentre, zero, size,
+                               ButtonStyle::Secondary);
+  // One column, 100 apart, centred in the window's content; the window grows with it.
+  std::vector<Button*> column = {pause->btn_Next.get(), pause->btn_Restart.get()};
+  if (settings) column.push_back(settings);
+  column.push_back(pause->btn_Home.get());
+  const float step = 100;
+  const float top = step * static_cast<float>(column.size() - 1) / 2;
+  for (size_t i = 0; i < column.size(); ++i)
+    column[i]->GetComponent<RectTransform>()->anchoredPosition(
+        Vector2{0, top - step * static_cast<float>(i)});
+  if (column.size() > 3) {
+    auto* window = c->parent()->gameObject()->GetComponent<RectTransform>();
+    window->sizeDelta(window->sizeDelta() +
+                      Vector2{0, step * static_cast<float>(column.size() - 3)});
+  }
 }
 
 void BuildSuccess(Menu* menu, Transform* canvas) {

@@ -126,6 +126,8 @@ void AddExit(Transform* m) {
                                 Vector2{-140, -80}, kButtonSize, ButtonStyle::Danger);
   popUp->btnClose = MakeButton(p.content, "btn_Close", "Stay", icon::Home, kCentre,
                                Vector2{140, -80}, kButtonSize, ButtonStyle::Secondary);
+  // Enter or the pad's A on the freshly opened question keeps the game: leaving takes a move.
+  popUp->btnClose->focusPriority(kForwardFocusPriority);
 }
 
 }  // namespace

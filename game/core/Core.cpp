@@ -1,6 +1,9 @@
 #include "game/core/Core.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -12,9 +15,9 @@
 #include "engine/ui/Button.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EffectTemplates.h"
-#include "game/modes/RaceCars.h"
 #include "game/core/MainThreadQueue.h"
 #include "game/core/SavedKeys.h"
+#include "game/modes/RaceCars.h"
 #include "game/shapes/PlayerController.h"
 #include "game/ui/InfoBar.h"
 #include "game/ui/SavedIndicator.h"
@@ -88,6 +91,17 @@ void Core::Diamonds(int value) {
   Store().SetInt(SavedKeys::DiamondsEarned, value);
   RefreshInfoBar();
   SavedIndicator::Notify();
+}
+
+void Core::Credit(int coins, int diamonds) {
+  auto add = [](int balance, int amount) {
+    if (amount <= 0) return balance;
+    const int64_t sum = int64_t{balance} + amount;
+    return static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+  };
+  if (coins > 0) Coins(add(Coins(), coins));
+  if (diamonds > 0) Diamonds(add(Diamonds(), diamonds));
+  Store().Commit();
 }
 
 int Core::CurrentPack() { return Store().GetInt(SavedKeys::Current_Pack, 0); }

@@ -47,6 +47,11 @@ class Core : public Asset {
   static void Coins(int value);
   static int Diamonds();
   static void Diamonds(int value);
+  // Adds a paid purchase (or a reward) to both balances and commits the store before
+  // returning, so a process killed straight afterwards keeps both amounts or neither. The sums
+  // stop at the largest balance a save can hold instead of wrapping round to a debt; negative
+  // amounts are ignored (spending checks the balance itself and writes Coins/Diamonds).
+  static void Credit(int coins, int diamonds);
 
   static int CurrentPack();
   static void CurrentPack(int pack);

@@ -7,6 +7,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "game/core/Core.h"
 #include "game/customisation/RobotFit.h"
+#include "game/ui/Unlock.h"
 
 namespace sc {
 
@@ -176,17 +177,18 @@ void PlayerAssembly::ViewSkin(int index) {
 
 void PlayerAssembly::Buy() {
   if (preview_ < 0) return;
-  std::string why;
-  if (!BuyPart(type_, preview_, &why)) {
-    Say("Cannot buy: " + why);
-    Refresh();
-    return;
-  }
-  selection_[static_cast<size_t>(type_)] = preview_;
-  const size_t r = static_cast<size_t>(preview_);
-  Say(std::string("Bought the ") + (r < robotNames.size() ? robotNames[r] + " " : "") +
-      detail::EnumToName(type_));
-  Refresh();
+  // The unlock pop-up asks, pays (or sends a short balance to the shop) and then fits.
+  const Type type = type_;
+  const int bought = preview_;
+  Unlock::Show(type, bought, [self = Ref<PlayerAssembly>(this), type, bought] {
+    if (!self) return;
+    self->selection_[static_cast<size_t>(type)] = bought;
+    const size_t r = static_cast<size_t>(bought);
+    self->Say(std::string("Bought the ") +
+              (r < self->robotNames.size() ? self->robotNames[r] + " " : "") +
+              detail::EnumToName(type));
+    self->Refresh();
+  });
 }
 
 void PlayerAssembly::Refresh() {

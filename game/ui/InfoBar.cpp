@@ -77,7 +77,7 @@ void InfoBar::Reward() {
     if (message->Desc)
       message->Desc->text("You have received " + std::to_string(kRewardCoins) + " coins");
   }
-  Core::Coins(Core::Coins() + kRewardCoins);
+  Core::Credit(kRewardCoins, 0);
 }
 
 void InfoBar::Awake() {

@@ -7,8 +7,22 @@
 
 namespace sc {
 
+namespace {
+
+// The time scale play had before the pause (a slow-motion power keeps its own on resume).
+float& ResumeScale() {
+  static float scale = 1.f;
+  return scale;
+}
+
+}  // namespace
+
+float Pause::resumeScale() { return ResumeScale(); }
+
 void Pause::Show(bool ShowAd) {
   auto* screen = dynamic_cast<Pause*>(Panel::Open(ID::Pause, ""));
+  // A second Show while frozen keeps the scale of the first.
+  if (Time::timeScale() > 0) ResumeScale() = Time::timeScale();
   Time::timeScale(0);
   if (!screen) return;
   screen->gameObject()->SetActive(true);
@@ -40,7 +54,8 @@ void Pause::Awake() {
 
 void Pause::Play() {
   Panel::Play();
-  Time::timeScale(1);
+  Time::timeScale(ResumeScale());
+  ResumeScale() = 1.f;
   Panel::Open(ID::Gameplay, "");
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The pause screen of the playing scenes. Showing it freezes the game (time scale 0) until its
-// resume button (btn_Next) sets the time scale back to 1 and returns to the gameplay screen;
-// restart and home hand over to the loading screen, which restores the time scale itself.
+// resume button (btn_Next) gives play back the time scale it had before the pause (1 unless a
+// slow motion was running) and returns to the gameplay screen; restart and home hand over to
+// the loading screen, which restores the time scale itself.
 #include "game/ads/AdFormat.h"
 #include "game/ui/Panel.h"
 
@@ -25,6 +26,8 @@ class Pause : public Panel {
   // Opens the pause screen of the current scene and freezes the game, also when the scene has
   // no pause screen; with `ShowAd`, shows the screen's advert.
   static void Show(bool ShowAd);
+  // The time scale the resume button will restore.
+  static float resumeScale();
 
   ID id() const override { return ID::Pause; }
   void Awake() override;

@@ -43,6 +43,12 @@ TEST(RunnerOptionsTest, ReadsEveryOption) {
   EXPECT_TRUE(headless->headless);
   EXPECT_EQ(headless->tapFrame, 10) << "a tap without a frame happens at frame 10";
   EXPECT_TRUE(headless->gpuSkinning) << "skinned on the GPU unless asked otherwise";
+
+  auto shop = Parse({"--play", "popups", "--store", "buy,fail,cancel"});
+  ASSERT_TRUE(shop);
+  EXPECT_EQ(shop->play, "popups");
+  EXPECT_TRUE(shop->autoplay);
+  EXPECT_EQ(shop->storeSettings, "buy,fail,cancel");
 }
 
 TEST(RunnerOptionsTest, RefusesBadInputWithAReason) {
@@ -65,6 +71,9 @@ TEST(RunnerOptionsTest, RefusesBadInputWithAReason) {
       {{"--replay", "a.replay"}, "--replay needs --headless"},
       {{"--headless", "--record", "a", "--replay", "b"}, "not both"},
       {{"--check-save", "save"}, "--check-save needs --commit-log"},
+      {{"--store", "buy,refund"}, "'refund'"},
+      {{"--store"}, "needs a value"},
+      {{"--play", "shop"}, "popups"},
   };
   for (const Case& c : cases) {
     std::string error;

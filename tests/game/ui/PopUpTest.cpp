@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/RecordingPlatformBackend.h"
+#include "engine/ui/Navigation.h"
 #include "game/core/MainThreadQueue.h"
 #include "game/core/SavedKeys.h"
 #include "game/ui/Dialogue.h"
@@ -207,6 +208,35 @@ TEST_F(PopUpTest, OnlyTheFourthAndFifthStarsAndTheRateButtonGoToTheStore) {
     if (c.toStore)
       EXPECT_NE(platform().openedURLs()[0].find("store/apps/details?id="), std::string::npos);
     EXPECT_EQ(PopUp::active() == nullptr, c.toStore) << "a low rating keeps the pop-up open";
+  }
+}
+
+// Enter or the pad's A answers a pop-up just opened with its forward button - except the exit
+// offer, whose default is to stay in the game.
+TEST_F(PopUpTest, TheKeyboardAnswersEachPopUpWithItsDefaultButton) {
+  struct Case {
+    PopUp::ID id;
+    const char* focused;
+  };
+  const Case cases[] = {{PopUp::ID::Message, "btn_Yes"},    {PopUp::ID::Dialogue, "btn_Yes"},
+                        {PopUp::ID::WatchVideo, "btn_Yes"}, {PopUp::ID::RateUs, "btn_Rate"},
+                        {PopUp::ID::Unlock, "btn_Yes"},     {PopUp::ID::Exit, "btn_Close"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(detail::EnumToName(c.id));
+    Navigation::PointerUsed();  // as a player who tapped before: the ring is hidden
+    PopUp* p = PopUp::Open(c.id);
+    ASSERT_NE(p, nullptr);
+    bool answered = false;
+    p->_onComplete = [&] { answered = true; };
+    Frames(1);
+    ASSERT_TRUE(Navigation::Submit());  // shows the ring on the default
+    ASSERT_NE(Navigation::focused(), nullptr);
+    EXPECT_EQ(Navigation::focused()->gameObject()->name(), c.focused);
+    ASSERT_TRUE(Navigation::Submit());
+    Frames(1);
+    EXPECT_EQ(PopUp::active(), nullptr) << "answered and closed";
+    EXPECT_EQ(answered, std::string(c.focused) == "btn_Yes");
+    EXPECT_FALSE(Platform::quitRequested());
   }
 }
 

@@ -87,15 +87,28 @@ TEST_F(RobotScreensTest, BuyingChargesOnceFitsAtOnceAndSavesOnPlay) {
   Tap("btn_PartArms");
   Tap("btn_Skin2");
 
+  // Short of coins: the unlock pop-up's yes takes nothing and opens the shop on its coin tab;
+  // back from the shop is the assembly, the part still for sale.
   Core::Coins(price - 1);
   Tap("btn_BuyPart");
-  EXPECT_NE(a->message().find("not enough coins"), std::string::npos) << a->message();
+  ASSERT_EQ(ShownPopUp(), PopUp::ID::Unlock);
+  Tap("btn_Yes");
+  EXPECT_EQ(Shown(), Panel::ID::Shop);
+  EXPECT_TRUE(Active("tab_Coins_Page"));
   EXPECT_EQ(Core::Coins(), price - 1);
   EXPECT_FALSE(Robot::Part::isUnlocked(Type::Arms, 2));
+  Back();
+  ASSERT_EQ(Shown(), Panel::ID::PlayerAssembly);
+  Tap("btn_PartArms");
+  Tap("btn_Skin2");
   EXPECT_TRUE(Active("btn_BuyPart")) << "still for sale";
 
   Core::Coins(price + 100);
   Tap("btn_BuyPart");
+  ASSERT_EQ(ShownPopUp(), PopUp::ID::Unlock);
+  EXPECT_EQ(Robot::Part::isUnlocked(Type::Arms, 2), false) << "nothing is paid before yes";
+  Tap("btn_Yes");
+  EXPECT_EQ(ShownPopUp(), PopUp::ID::None);
   EXPECT_EQ(Core::Coins(), 100);
   EXPECT_TRUE(Robot::Part::isUnlocked(Type::Arms, 2));
   EXPECT_EQ(a->selection(Type::Arms), 2);

@@ -23,6 +23,7 @@
 #include "game/ui/Pause.h"
 #include "game/ui/SettingsMenu.h"
 #include "game/ui/Shop.h"
+#include "game/ui/WatchVideo.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace sc {
@@ -178,6 +179,22 @@ TEST_F(ScreenLayoutTest, MainMenuScreensAndPopUpsFitEveryScreenShape) {
     message->Title->text("Freeplay for VIP");
     message->Desc->text("Congratulations!\n You have unlocked the Freeplay mode!");
     Check({message->gameObject()}, std::string(shape.name) + " Freeplay message");
+    for (PurchaseOutcome outcome :
+         {PurchaseOutcome::Purchased, PurchaseOutcome::Failed, PurchaseOutcome::Cancelled}) {
+      PurchaseResult result;
+      result.outcome = outcome;
+      result.message = "the payment was declined";
+      message->Title->text(Shop::OutcomeTitle(result));
+      message->Desc->text(Shop::OutcomeText(result, 100000, 3500));
+      Check({message->gameObject()},
+            std::string(shape.name) + " shop message " + detail::EnumToName(outcome));
+    }
+    for (auto [title, text] : {std::pair{WatchVideo::kNoVideoTitle, WatchVideo::kNoVideoText},
+                               std::pair{WatchVideo::kNoRewardTitle, WatchVideo::kNoRewardText}}) {
+      message->Title->text(title);
+      message->Desc->text(text);
+      Check({message->gameObject()}, std::string(shape.name) + " " + title);
+    }
     PopUp::Open(PopUp::ID::None);
   }
 }

@@ -9,10 +9,12 @@
 #include "engine/input/Input.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RecordingAnalytics.h"
+#include "engine/services/ads/TestAdvertScreen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptedInput.h"
+#include "game/ads/Ads.h"
 #include "game/core/Menu.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PopUp.h"
@@ -57,6 +59,18 @@ class UiFixture : public SceneFlowFixture {
     ASSERT_EQ(hit, obj) << name << " is covered by " << (hit ? hit->name() : "nothing");
     ASSERT_TRUE(finger->TapObject(obj));
     Frames(1);
+  }
+
+  // Ticks until no advert is on screen and the advert overlay that covers the screens around
+  // one has gone, as a player waits before tapping again.
+  static void WaitForAdverts() {
+    ASSERT_TRUE(FramesUntil(
+        [] {
+          Ads* ads = Ads::Inst();
+          return !TestAdvertScreen::busy() &&
+                 !(ads && ads->_Lock && ads->_Lock->activeInHierarchy());
+        },
+        600));
   }
 
   // The back key (Escape, the phone's back button), then the frames in which it is seen.
