@@ -127,35 +127,50 @@ TEST_F(MenuFlowTest, FreeplayIsBoughtOnceThenStartedByTheNextPress) {
 }
 
 TEST_F(MenuFlowTest, PacksAreBrowsedRoundAndBoughtWithTheirCurrency) {
+  // The catalogue's packs: 1 costs 25000 coins, 2 costs 800 diamonds, 3 (the last) 75000 coins.
   struct Case {
-    int coins;
+    int pack;
+    int coins, diamonds;
     bool bought;
   };
-  for (const Case& c : {Case{24999, false}, Case{25000, true}}) {
-    SCOPED_TRACE(c.coins);
+  for (const Case& c : {Case{1, 24999, 1000, false}, Case{1, 25000, 1000, true},
+                        Case{2, 50000, 799, false}, Case{2, 50000, 800, true}}) {
+    SCOPED_TRACE(testing::Message() << "pack " << c.pack << " with " << c.coins << " coins, "
+                                    << c.diamonds << " diamonds");
     Engine::Reset();
     MainThreadQueue::Init();
     KeyValueStore::SetCurrent(std::make_unique<MemoryStore>());
     Core::Coins(c.coins);
+    Core::Diamonds(c.diamonds);
     EnterWithPopUps("MainMenu");
     auto* packs = dynamic_cast<PackSelection*>(Panel::Open(Panel::ID::PackSelection, ""));
     ASSERT_NE(packs, nullptr);
+    ASSERT_EQ(packs->packs.size(), 4u);
     Frames(1);
     EXPECT_EQ(packs->selected(), 0);
     EXPECT_TRUE(packs->btn_Next->gameObject()->activeSelf()) << "pack 0 is owned";
     EXPECT_FALSE(packs->btn_Buy->gameObject()->activeSelf());
 
     Tap("btn_PackLeft");
-    EXPECT_EQ(packs->selected(), 1) << "left from the first shows the last";
-    EXPECT_TRUE(packs->packs[1]->activeSelf());
+    EXPECT_EQ(packs->selected(), 3) << "left from the first shows the last";
+    EXPECT_TRUE(packs->packs[3]->activeSelf());
     EXPECT_FALSE(packs->packs[0]->activeSelf());
     EXPECT_FALSE(packs->btn_Next->gameObject()->activeSelf());
-    EXPECT_EQ(packs->txtPrice->text(), "25000");
+    EXPECT_EQ(packs->txtPrice->text(), "75000");
     EXPECT_EQ(packs->img_currency->sprite(), packs->currency[0]) << "above 1000: coins";
+    Tap("btn_PackRight");
+    EXPECT_EQ(packs->selected(), 0) << "right from the last shows the first";
+    for (int i = 0; i < c.pack; ++i) Tap("btn_PackRight");
+    ASSERT_EQ(packs->selected(), c.pack);
+    const bool inCoins = c.pack == 1;
+    EXPECT_EQ(packs->txtPrice->text(), inCoins ? "25000" : "800");
+    EXPECT_EQ(packs->img_currency->sprite(), packs->currency[inCoins ? 0 : 1]);
 
     Tap("btn_PackBuy");
-    EXPECT_EQ(Core::Coins(), c.bought ? 0 : c.coins);
-    EXPECT_EQ(Core::isPackUnlocked(1), c.bought);
+    const int price = inCoins ? 25000 : 800;
+    EXPECT_EQ(Core::Coins(), c.coins - (c.bought && inCoins ? price : 0));
+    EXPECT_EQ(Core::Diamonds(), c.diamonds - (c.bought && !inCoins ? price : 0));
+    EXPECT_EQ(Core::isPackUnlocked(c.pack), c.bought);
     if (c.bought) {
       ASSERT_EQ(ShownPopUp(), PopUp::ID::Message);
       EXPECT_EQ(PopUp::active()->Title->text(), "Congratulations!");
@@ -163,19 +178,17 @@ TEST_F(MenuFlowTest, PacksAreBrowsedRoundAndBoughtWithTheirCurrency) {
       EXPECT_FALSE(packs->btn_Buy->gameObject()->activeSelf());
       Tap("btn_Yes");
     } else {
-      // The shortage question: yes opens the shop's coin tab, back returns to the packs.
+      // The shortage question: yes opens the shop on the tab of the missing currency, back
+      // returns to the packs.
       ASSERT_EQ(ShownPopUp(), PopUp::ID::Dialogue);
       EXPECT_EQ(PopUp::active()->Title->text(), "OOPS!");
       Tap("btn_Yes");
       EXPECT_EQ(Shown(), Panel::ID::Shop);
-      EXPECT_TRUE(dynamic_cast<Shop*>(Panel::active())->toggles[0]->isOn());
+      EXPECT_TRUE(dynamic_cast<Shop*>(Panel::active())->toggles[inCoins ? 0 : 1]->isOn());
       Tap("btn_Back");
       EXPECT_EQ(Shown(), Panel::ID::PackSelection);
       EXPECT_EQ(packs->selected(), 0) << "showing the screen starts at the saved pack";
-      Tap("btn_PackRight");
     }
-    Tap("btn_PackRight");
-    EXPECT_EQ(packs->selected(), 0) << "right from the last shows the first";
   }
 }
 
