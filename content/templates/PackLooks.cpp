@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Renderer.h"
 
 namespace sc::content {
@@ -43,7 +48,7 @@ constexpr PackLook kLooks[] = {
      "Models/truck",
      0.62f,
      0.9f,
-     {0.f, 0.2f, 1.15f, 0.85f, Color(0.05f, 0.08f, 0.12f, 1)},
+     {0.f, 0.15f, 1.2f, 0.85f, Color(0.02f, 0.03f, 0.05f, 1)},
      {5.5f, 9.5f, 2.2f, 720.f, 1900.f, 240.f, 850.f, 38.f, 2400.f, 900.f, 14.f, 4.f, 380.f}},
     {"Titan",
      "Big, heavy and tough: a muscle car, glowing dark armour",
@@ -53,7 +58,7 @@ constexpr PackLook kLooks[] = {
      "Models/truck",
      0.62f,
      1.25f,
-     {200.f, 0.9f, 0.55f, 0.5f, Color(0.9f, 0.35f, 0.1f, 1)},
+     {200.f, 1.1f, 0.6f, 0.5f, Color(0.12f, 0.04f, 0.01f, 1)},
      {3.4f, 6.f, 0.9f, 400.f, 2600.f, 160.f, 1900.f, 30.f, 3400.f, 2000.f, 8.f, 2.2f, 900.f}},
 };
 
@@ -95,16 +100,41 @@ int ApplyFinish(Transform* root, const PackFinish& finish, bool keepHue) {
     applied.saturation = 1;
     applied.brightness = 1;
   }
+  const bool recolour = applied.hue != 0 || applied.saturation != 1 || applied.brightness != 1;
+  // The models paint with vertex colours over white materials: the colours are turned in copies
+  // of the meshes, one copy per source mesh.
+  std::unordered_map<const Mesh*, MeshPtr> copies;
+  auto finished = [&](const MeshPtr& mesh) -> MeshPtr {
+    if (!mesh || !recolour || mesh->colors().empty()) return mesh;
+    MeshPtr& copy = copies[mesh.get()];
+    if (!copy) {
+      copy = std::make_shared<Mesh>(*mesh);
+      std::vector<Color> colours = mesh->colors();
+      for (Color& c : colours) c = Finished(c, applied);
+      copy->colors(std::move(colours));
+    }
+    return copy;
+  };
   int changed = 0;
   for (Renderer* r : root->gameObject()->GetComponentsInChildren<Renderer>(true)) {
+    bool coloured = false;
+    if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+      coloured = skinned->sharedMesh && !skinned->sharedMesh->colors().empty();
+      skinned->sharedMesh = finished(skinned->sharedMesh);
+      skinned->bindPoseMesh = finished(skinned->bindPoseMesh);
+    } else if (auto* filter = r->GetComponent<MeshFilter>()) {
+      coloured = filter->mesh && !filter->mesh->colors().empty();
+      filter->mesh = finished(filter->mesh);
+    }
     for (MaterialPtr& m : r->sharedMaterials) {
       if (!m) continue;
       auto copy = std::make_shared<Material>(*m);
-      copy->color = Finished(m->color, applied);
+      // A surface painted by its vertices takes the finish there, not twice.
+      if (!coloured) copy->color = Finished(m->color, applied);
       if (applied.smoothness >= 0) copy->smoothness = std::max(m->smoothness, applied.smoothness);
-      copy->emissionColor = Color(m->emissionColor.r + applied.glow.r * copy->color.r,
-                                  m->emissionColor.g + applied.glow.g * copy->color.g,
-                                  m->emissionColor.b + applied.glow.b * copy->color.b, 1.f);
+      copy->emissionColor = Color(m->emissionColor.r + applied.glow.r,
+                                  m->emissionColor.g + applied.glow.g,
+                                  m->emissionColor.b + applied.glow.b, 1.f);
       m = std::move(copy);
       ++changed;
     }

@@ -15,7 +15,7 @@ class Transform;
 namespace sc::content {
 
 // A finish over a body's own colours: the hue turned by `hue` degrees round the grey axis,
-// the saturation scaled, a shine and a glow added. The default leaves a body as modelled.
+// the saturation and brightness scaled, a shine and a glow (emission) added. The default leaves a body as modelled.
 struct PackFinish {
   float hue = 0;          // degrees
   float saturation = 1;   // 0: grey, 1: as modelled
@@ -54,9 +54,9 @@ const PackLook& PackLookOf(int index);
 
 // One colour through a finish (alpha kept).
 Color Finished(Color c, const PackFinish& finish);
-// Gives every renderer under `root` copies of its materials through `finish` (the materials
-// shared with other objects stay as they were). `keepHue` applies only the shine and glow.
-// Returns how many materials were changed.
+// Gives every renderer under `root` copies of its materials, and of its meshes when they are
+// painted with vertex colours, through `finish`; what is shared with other objects stays as it
+// was. `keepHue` applies only the shine and glow. Returns how many materials were changed.
 int ApplyFinish(Transform* root, const PackFinish& finish, bool keepHue = false);
 
 }  // namespace sc::content

@@ -191,14 +191,6 @@ RobotLook LookOf(size_t robot) {
   return {"Robot", Palette::TextDim};
 }
 
-Image* Tile(Transform* parent, const char* name, Vector2 at, Vector2 size) {
-  GameObject* obj = UiObject(name, parent);
-  obj->GetComponent<RectTransform>()->SetAnchored(kCentre, at, size);
-  auto* img = obj->AddComponent<Image>();
-  img->raycastTarget(false);
-  return img;
-}
-
 // A rating bar: its part's name above a bar that fills toward the rating.
 Slider* RatingBar(Transform* parent, const char* name, const char* title, Vector2 at) {
   MakeLabel(parent, (std::string(name) + "Label").c_str(), title, kCentre, Vector2{at.x, at.y + 20},
@@ -242,7 +234,7 @@ PlayerAssembly* BuildAssembly(Menu* menu, Transform* canvas, InfoBar* bar, const
   Transform* t = screen->transform();
   screen->robot = room.robot;
   DragArea(t, room.robotTurntable, Vector2{0, 20}, Vector2{560, 330});
-  screen->txtPart = MakeLabel(t, "PartTitle", "", kCentre, Vector2{0, 195}, Vector2{600, 36}, 26);
+  screen->txtPart = MakeLabel(t, "PartTitle", "", kCentre, Vector2{0, 215}, Vector2{600, 36}, 26);
   for (size_t p = 0; p < 4; ++p) {
     screen->PartButtons.emplace_back(MakeButton(
         t, (std::string("btn_Part") + kPartNames[p]).c_str(), kPartNames[p], kPartIcons[p], kCentre,

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "content/city/MeshBuilder.h"
 #include "content/templates/PackLooks.h"
@@ -9,7 +10,6 @@
 #include "engine/assets/Model.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -21,15 +21,14 @@
 namespace sc::content {
 namespace {
 
-// The showroom's backdrop: the menu's navy, a little lighter than its panels.
-constexpr Color kBackground{0.08f, 0.10f, 0.16f, 1.f};
-
 // A model's node tree under `parent`, standing in its idle clip when it has one (a robot in
 // its bind pose stands with its arms out). Null, with the load error logged, without the file.
 Transform* Place(Transform* parent, const char* path, Vector3 at, float heading, float scale) {
   ModelPtr model = Models::Load(path);
   if (!model) return nullptr;
-  GameObject* holder = GameObject::Create(path, parent);
+  // Named after the model's file ("flyer"), so that Transform::Find reaches it by name.
+  const std::string_view file = std::string_view(path).substr(std::string_view(path).rfind('/') + 1);
+  GameObject* holder = GameObject::Create(std::string(file), parent);
   holder->transform()->localPosition(at);
   holder->transform()->localRotation(Quaternion::Euler(0, heading, 0));
   Transform* look = model->Instantiate(holder->transform())->transform();
@@ -46,11 +45,11 @@ Transform* Place(Transform* parent, const char* path, Vector3 at, float heading,
 
 void Pedestal(Transform* parent) {
   city::MeshBuilder b(2);
-  // A low round plinth with a bevelled lip, and a thin glowing ring on its top.
+  // A low round plinth with a bevelled lip, and a thin glowing band round its side (its ends
+  // lie inside the plinth).
   b.Lathe(0, Vector3(0, -0.45f, 0), {{4.3f, 0.f}, {4.6f, 0.3f}, {4.5f, 0.45f}}, 48,
           Color::white());
-  b.Lathe(1, Vector3(0, -0.02f, 0), {{4.05f, 0.f}, {4.2f, 0.f}, {4.2f, 0.03f}, {4.05f, 0.03f}}, 48,
-          Color::white());
+  b.Lathe(1, Vector3(0, -0.2f, 0), {{4.59f, 0.f}, {4.59f, 0.05f}}, 48, Color::white());
   GameObject* go = GameObject::Create("Pedestal", parent);
   go->AddComponent<MeshFilter>()->mesh = b.Finish("Pedestal");
   auto* r = go->AddComponent<MeshRenderer>();
@@ -101,15 +100,6 @@ GameObject* PackDisplay(Transform* parent, int pack) {
 
 Showroom BuildShowroom() {
   Showroom room;
-  if (Camera* camera = Camera::main()) {
-    camera->clearFlags = CameraClearFlags::SolidColor;
-    camera->backgroundColor = kBackground;
-  } else if (GameObject* cam = GameObject::FindWithTag("MainCamera")) {
-    if (auto* c = cam->GetComponent<Camera>()) {
-      c->clearFlags = CameraClearFlags::SolidColor;
-      c->backgroundColor = kBackground;
-    }
-  }
   room.stage = GameObject::Create("Showroom");
   Transform* stage = room.stage->transform();
   Pedestal(stage);
@@ -118,7 +108,7 @@ Showroom BuildShowroom() {
   // The assembly view: the robot alone, framed between the part buttons and the rating bars.
   GameObject* robotView = GameObject::Create("AssemblyRobot", stage);
   auto* robotCam = robotView->AddComponent<PreviewCamera>();
-  robotCam->position = Vector3(0, 1.3f, -6.3f);
+  robotCam->position = Vector3(0, 1.35f, -7.f);
   robotCam->angles = Vector3(5, 0, 0);
   robotCam->fieldOfView = 40.f;
   GameObject* robotTurn = GameObject::Create("Turntable", robotView->transform());

@@ -17,6 +17,8 @@ void PreviewCamera::OnEnable() {
   camera->transform()->position(position);
   camera->transform()->rotation(Quaternion::Euler(angles));
   camera->fieldOfView = fieldOfView;
+  camera->clearFlags = CameraClearFlags::SolidColor;
+  camera->backgroundColor = background;
 }
 
 void ShownWith::OnEnable() {

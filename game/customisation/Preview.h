@@ -1,7 +1,7 @@
 #pragma once
-// The 3D previews of the menu screens. PreviewCamera: while its object is active the main
-// camera looks at the preview from the given pose (each screen that shows a model frames it
-// its own way). PreviewTurn turns a display model under a drag. A pointer dragged across the receiver's rect turns the
+// The 3D previews of the menu screens. PreviewCamera: when its object becomes active the main
+// camera looks at the preview from the given pose over a plain backdrop (each screen that
+// shows a model frames it its own way). PreviewTurn turns a display model under a drag. A pointer dragged across the receiver's rect turns the
 // target about the world's up axis (a drag across the screen's height is one full turn); the
 // "Mouse X" axis (Q and E, the pad's right stick) turns it as well; left alone for a few
 // seconds it turns slowly by itself so that every side is seen.
@@ -18,11 +18,14 @@ class PreviewCamera : public Behaviour {
   Vector3 position;
   Vector3 angles;  // Euler angles, degrees
   float fieldOfView = 40.f;
+  // The backdrop behind the model.
+  Color background = Color(0.08f, 0.10f, 0.16f, 1.f);
 
   static void Reflect(Reflector<PreviewCamera>& r) {
     r.Field("position", &PreviewCamera::position)
         .Field("angles", &PreviewCamera::angles)
-        .Field("fieldOfView", &PreviewCamera::fieldOfView);
+        .Field("fieldOfView", &PreviewCamera::fieldOfView)
+        .Field("background", &PreviewCamera::background);
   }
 
   void OnEnable() override;

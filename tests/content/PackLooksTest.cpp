@@ -16,6 +16,7 @@
 #include "engine/packages/vehicles/VehicleController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
@@ -61,12 +62,13 @@ Body Read(GameObject* root) {
     b.carHealth = car->GetComponent<Health>()->maxHealth;
     for (Transform* c : car->children()) b.carScale = std::max(b.carScale, c->localScale().x);
     for (MeshFilter* f : car->gameObject()->GetComponentsInChildren<MeshFilter>(true))
-      if (f->mesh) b.carModel += f->mesh->name() + ",";
+      if (f->mesh) b.carModel += f->mesh->name() + std::to_string(f->mesh->vertexCount()) + ",";
   }
+  // The models are painted by their vertex colours.
   if (Transform* truck = Child(t, "Truck"))
-    for (Renderer* r : truck->gameObject()->GetComponentsInChildren<Renderer>(true))
-      for (const MaterialPtr& m : r->sharedMaterials)
-        if (m) b.truckColours.push_back(m->color);
+    for (MeshFilter* f : truck->gameObject()->GetComponentsInChildren<MeshFilter>(true))
+      if (f->mesh)
+        for (const Color& c : f->mesh->colors()) b.truckColours.push_back(c);
   return b;
 }
 
@@ -155,6 +157,21 @@ TEST_F(PackLooksTest, FinishTurnsColoursButLeavesGreysAndSharedMaterialsAlone) {
   // The robot keeps its parts' colours and takes only the shine and glow.
   EXPECT_EQ(content::ApplyFinish(a->transform(), shiny, true), 2);
   EXPECT_EQ(a->GetComponent<MeshRenderer>()->material()->color, Color(1, 0, 0, 1));
+
+  // A mesh painted by its vertices is recoloured in a copy, and its white material kept white.
+  auto painted = std::make_shared<Mesh>("Painted");
+  painted->vertices({Vector3::zero(), Vector3::right(), Vector3::up()});
+  painted->colors({Color(1, 0, 0, 1), Color(1, 0, 0, 1), Color(0.5f, 0.5f, 0.5f, 1)});
+  GameObject* c = GameObject::Create("C");
+  c->AddComponent<MeshFilter>()->mesh = painted;
+  c->AddComponent<MeshRenderer>()->sharedMaterials = {std::make_shared<Material>("White")};
+  content::ApplyFinish(c->transform(), shiny);
+  const MeshPtr copy = c->GetComponent<MeshFilter>()->mesh;
+  ASSERT_NE(copy, painted);
+  EXPECT_EQ(painted->colors()[0], Color(1, 0, 0, 1));
+  EXPECT_NEAR(copy->colors()[0].g, 1.f, 1e-4f);
+  EXPECT_NEAR(copy->colors()[2].r, 0.5f, 1e-4f);
+  EXPECT_EQ(c->GetComponent<MeshRenderer>()->material()->color, Color::white());
 }
 
 }  // namespace

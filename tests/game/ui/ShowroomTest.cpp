@@ -27,7 +27,11 @@ class ShowroomTest : public test::UiFixture {
     UiFixture::SetUp();
     EnterWithPopUps("MainMenu");
   }
-  static GameObject* Robot() { return GameObject::Find("AssemblyRobot"); }
+  static GameObject* Robot() {
+    GameObject* room = GameObject::Find("Showroom");
+    Transform* robot = room ? room->transform()->Find("AssemblyRobot") : nullptr;
+    return robot ? robot->gameObject() : nullptr;
+  }
   static bool Shown(const char* name) {
     GameObject* o = GameObject::Find(name);
     return o && o->activeInHierarchy();
@@ -41,9 +45,10 @@ class ShowroomTest : public test::UiFixture {
       if (r->gameObject()->name() == node) return r;
     return nullptr;
   }
-  static const Mesh* MeshOf(Type type) {
-    auto* s = dynamic_cast<SkinnedMeshRenderer*>(PartOf(type));
-    return s ? s->sharedMesh.get() : nullptr;
+  // What the part is made of: its robot model's materials.
+  static const Material* MeshOf(Type type) {
+    Renderer* r = PartOf(type);
+    return r ? r->material().get() : nullptr;
   }
   static bool BackgroundShown() {
     InfoBar* bar = InfoBar::Inst();
@@ -80,7 +85,7 @@ TEST_F(ShowroomTest, AssemblyShowsTheRobotInTheFittedPartsAndFollowsThePreview) 
     EXPECT_TRUE(PartOf(t)->enabled());
   }
   // Previewing robot 1's arms puts them on; leaving them unbought takes them off again.
-  const Mesh* own = MeshOf(Type::Arms);
+  const Material* own = MeshOf(Type::Arms);
   Tap("btn_PartArms");
   Tap("btn_Skin1");
   EXPECT_NE(MeshOf(Type::Arms), own);
@@ -138,8 +143,10 @@ TEST_F(ShowroomTest, PackScreenShowsOnlyTheViewedPacksBodies) {
   while (packs->selected() != 1) Tap("btn_PackRight");
   GameObject* display = GameObject::Find("PackDisplay1");
   ASSERT_NE(display, nullptr);
-  EXPECT_EQ(display->transform()->Find("Models/flyer"), nullptr);
-  EXPECT_NE(GameObject::Find("PackDisplay0")->transform(), nullptr);
+  Transform* bodies = display->transform();
+  EXPECT_EQ(bodies->Find("flyer"), nullptr);
+  EXPECT_NE(bodies->Find("robot"), nullptr);
+  EXPECT_NE(bodies->Find("taxi"), nullptr) << "the pack's own car";
   Back();
   EXPECT_FALSE(packs->env->activeInHierarchy());
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(displayShown(i)) << i;
