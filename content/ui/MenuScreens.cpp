@@ -359,8 +359,8 @@ PackSelection* BuildPacks(Menu* menu, Transform* canvas, InfoBar* bar, const Sho
     }
     // How it drives, against the best of all packs.
     GameObject* stats = UiObject("Handling", d);
-    stats->GetComponent<RectTransform>()->SetAnchored(kBottomLeft, Vector2{24 + 280, 24 + 66},
-                                                      Vector2{560, 132});
+    stats->GetComponent<RectTransform>()->SetAnchored(kBottomLeft, Vector2{24 + 300, 24 + 66},
+                                                      Vector2{600, 132});
     stats->AddComponent<Image>()->color(Color{0, 0, 0, 0.35f});
     Transform* st = stats->transform();
     const PackHandling& h = look.handling;

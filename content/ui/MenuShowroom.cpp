@@ -43,18 +43,19 @@ Transform* Place(Transform* parent, const char* path, Vector3 at, float heading,
   return look;
 }
 
-void Pedestal(Transform* parent) {
+// A low round plinth of `radius` metres with a bevelled lip, and a thin glowing band round its
+// side (its ends lie inside the plinth).
+void Pedestal(Transform* parent, float radius) {
   city::MeshBuilder b(2);
-  // A low round plinth with a bevelled lip, and a thin glowing band round its side (its ends
-  // lie inside the plinth).
-  b.Lathe(0, Vector3(0, -0.45f, 0), {{4.3f, 0.f}, {4.6f, 0.3f}, {4.5f, 0.45f}}, 48,
+  const float r = radius;
+  b.Lathe(0, Vector3(0, -0.45f, 0), {{r - 0.3f, 0.f}, {r, 0.3f}, {r - 0.1f, 0.45f}}, 48,
           Color::white());
-  b.Lathe(1, Vector3(0, -0.2f, 0), {{4.59f, 0.f}, {4.59f, 0.05f}}, 48, Color::white());
+  b.Lathe(1, Vector3(0, -0.2f, 0), {{r - 0.01f, 0.f}, {r - 0.01f, 0.05f}}, 48, Color::white());
   GameObject* go = GameObject::Create("Pedestal", parent);
   go->AddComponent<MeshFilter>()->mesh = b.Finish("Pedestal");
   auto* r = go->AddComponent<MeshRenderer>();
   auto top = std::make_shared<Material>("Showroom.Plinth", Color(0.22f, 0.26f, 0.36f, 1.f));
-  top->smoothness = 0.55f;
+  top->smoothness = 0.3f;
   auto ring = std::make_shared<Material>("Showroom.Ring", Color(1.f, 0.62f, 0.1f, 1.f));
   ring->emissionColor = Color(1.f, 0.55f, 0.1f, 1.f);
   r->sharedMaterials = {top, ring};
@@ -91,7 +92,7 @@ GameObject* PackDisplay(Transform* parent, int pack) {
   dressed(look.carModel, Vector3(-2.7f, 0, 0.2f), 140.f);
   dressed(look.truckModel, Vector3(2.8f, 0, 0.7f), 215.f);
   dressed("Models/dino", Vector3(-1.1f, 0, 2.6f), 165.f);
-  if (look.flyer) dressed("Models/flyer", Vector3(1.3f, 2.3f, 2.9f), 200.f);
+  if (look.flyer) dressed("Models/flyer", Vector3(1.4f, 1.9f, 2.9f), 200.f);
   display->SetActive(false);
   return display;
 }
@@ -102,13 +103,15 @@ Showroom BuildShowroom() {
   Showroom room;
   room.stage = GameObject::Create("Showroom");
   Transform* stage = room.stage->transform();
-  Pedestal(stage);
   Lights(stage);
 
   // The assembly view: the robot alone, framed between the part buttons and the rating bars.
   GameObject* robotView = GameObject::Create("AssemblyRobot", stage);
+  // Each view brings its own plinth, so that nothing of the showroom shows through the menu's
+  // translucent background on the other screens.
+  Pedestal(robotView->transform(), 1.8f);
   auto* robotCam = robotView->AddComponent<PreviewCamera>();
-  robotCam->position = Vector3(0, 1.35f, -7.f);
+  robotCam->position = Vector3(0, 1.4f, -7.9f);
   robotCam->angles = Vector3(5, 0, 0);
   robotCam->fieldOfView = 40.f;
   GameObject* robotTurn = GameObject::Create("Turntable", robotView->transform());
@@ -119,9 +122,10 @@ Showroom BuildShowroom() {
 
   // The pack view: every body of the viewed pack on the turntable.
   room.packsEnv = GameObject::Create("PackShowroom", stage);
+  Pedestal(room.packsEnv->transform(), 4.6f);
   auto* packCam = room.packsEnv->AddComponent<PreviewCamera>();
-  packCam->position = Vector3(0, 3.1f, -11.f);
-  packCam->angles = Vector3(11, 0, 0);
+  packCam->position = Vector3(0, 4.3f, -11.8f);
+  packCam->angles = Vector3(13, 0, 0);
   packCam->fieldOfView = 40.f;
   GameObject* packTurn = GameObject::Create("Turntable", room.packsEnv->transform());
   room.packTurntable = packTurn->transform();
