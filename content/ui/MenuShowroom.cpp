@@ -53,13 +53,13 @@ void Pedestal(Transform* parent, float radius) {
   b.Lathe(1, Vector3(0, -0.2f, 0), {{r - 0.01f, 0.f}, {r - 0.01f, 0.05f}}, 48, Color::white());
   GameObject* go = GameObject::Create("Pedestal", parent);
   go->AddComponent<MeshFilter>()->mesh = b.Finish("Pedestal");
-  auto* r = go->AddComponent<MeshRenderer>();
+  auto* renderer = go->AddComponent<MeshRenderer>();
   auto top = std::make_shared<Material>("Showroom.Plinth", Color(0.22f, 0.26f, 0.36f, 1.f));
   top->smoothness = 0.3f;
   auto ring = std::make_shared<Material>("Showroom.Ring", Color(1.f, 0.62f, 0.1f, 1.f));
   ring->emissionColor = Color(1.f, 0.55f, 0.1f, 1.f);
-  r->sharedMaterials = {top, ring};
-  r->castShadows = false;
+  renderer->sharedMaterials = {top, ring};
+  renderer->castShadows = false;
 }
 
 void Lights(Transform* parent) {
