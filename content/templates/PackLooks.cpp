@@ -48,7 +48,7 @@ constexpr PackLook kLooks[] = {
      "Models/truck",
      0.62f,
      0.9f,
-     {0.f, 0.15f, 1.2f, 0.85f, Color(0.02f, 0.03f, 0.05f, 1)},
+     {0.f, 0.f, 1.25f, 0.85f, Color(0.02f, 0.03f, 0.05f, 1)},
      {5.5f, 9.5f, 2.2f, 720.f, 1900.f, 240.f, 850.f, 38.f, 2400.f, 900.f, 14.f, 4.f, 380.f}},
     {"Titan",
      "Big, heavy and tough: a muscle car, glowing dark armour",
@@ -58,7 +58,7 @@ constexpr PackLook kLooks[] = {
      "Models/truck",
      0.62f,
      1.25f,
-     {200.f, 1.1f, 0.6f, 0.5f, Color(0.12f, 0.04f, 0.01f, 1)},
+     {0.f, 0.45f, 0.55f, 0.5f, Color(0.2f, 0.07f, 0.f, 1)},
      {3.4f, 6.f, 0.9f, 400.f, 2600.f, 160.f, 1900.f, 30.f, 3400.f, 2000.f, 8.f, 2.2f, 900.f}},
 };
 

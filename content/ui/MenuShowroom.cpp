@@ -84,15 +84,17 @@ GameObject* PackDisplay(Transform* parent, int pack) {
   GameObject* display = GameObject::Create("PackDisplay" + std::to_string(pack), parent);
   Transform* t = display->transform();
   const float s = look.scale;
-  if (Transform* robot = DisplayRobot(t, Vector3(0, 0, -0.9f), 180.f, s))
+  // Bigger bodies stand further apart.
+  if (Transform* robot = DisplayRobot(t, Vector3(0, 0, -0.9f) * s, 180.f, s))
     ApplyFinish(robot, look.finish, true);
   const auto dressed = [&](const char* path, Vector3 at, float heading) {
-    if (Transform* m = Place(t, path, at, heading, s)) ApplyFinish(m, look.finish);
+    if (Transform* m = Place(t, path, at * s, heading, s)) ApplyFinish(m, look.finish);
   };
   dressed(look.carModel, Vector3(-2.7f, 0, 0.2f), 140.f);
   dressed(look.truckModel, Vector3(2.8f, 0, 0.7f), 215.f);
   dressed("Models/dino", Vector3(-1.1f, 0, 2.6f), 165.f);
-  if (look.flyer) dressed("Models/flyer", Vector3(1.4f, 1.9f, 2.9f), 200.f);
+  // The flyer hovers at one height whatever its size, clear of the screen's captions.
+  if (look.flyer) dressed("Models/flyer", Vector3(1.4f, 1.7f / s, 2.9f), 200.f);
   display->SetActive(false);
   return display;
 }
