@@ -17,9 +17,9 @@
 #include "game/customisation/PlayerAssembly.h"
 #include "game/customisation/PlayerUpgrade.h"
 #include "game/customisation/Robot.h"
-#include "game/ui/Panel.h"
 #include "game/shapes/PlayerController.h"
 #include "game/ui/PackSelection.h"
+#include "game/ui/Panel.h"
 #include "game/ui/PopUp.h"
 
 namespace sc::app {
@@ -194,8 +194,7 @@ void MenuAutoplay::AddPackWalk(const std::function<std::function<bool()>(std::st
       },
       "packs: pack 1 bought");
   add(
-      "close the message",
-      [tap] { return !PopUpIs(PopUp::ID::Message) || tap("btn_Yes")(); },
+      "close the message", [tap] { return !PopUpIs(PopUp::ID::Message) || tap("btn_Yes")(); },
       [] { return PanelIs(ID::PackSelection) && !PopUp::active(); }, "panel: PackSelection");
   add(
       "tap btn_PackPlay", tap("btn_PackPlay"),

@@ -11,8 +11,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 
 namespace sc::content {
 namespace {
@@ -132,9 +132,9 @@ int ApplyFinish(Transform* root, const PackFinish& finish, bool keepHue) {
       // A surface painted by its vertices takes the finish there, not twice.
       if (!coloured) copy->color = Finished(m->color, applied);
       if (applied.smoothness >= 0) copy->smoothness = std::max(m->smoothness, applied.smoothness);
-      copy->emissionColor = Color(m->emissionColor.r + applied.glow.r,
-                                  m->emissionColor.g + applied.glow.g,
-                                  m->emissionColor.b + applied.glow.b, 1.f);
+      copy->emissionColor =
+          Color(m->emissionColor.r + applied.glow.r, m->emissionColor.g + applied.glow.g,
+                m->emissionColor.b + applied.glow.b, 1.f);
       m = std::move(copy);
       ++changed;
     }

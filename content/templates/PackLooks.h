@@ -15,12 +15,13 @@ class Transform;
 namespace sc::content {
 
 // A finish over a body's own colours: the hue turned by `hue` degrees round the grey axis,
-// the saturation and brightness scaled, a shine and a glow (emission) added. The default leaves a body as modelled.
+// the saturation and brightness scaled, a shine and a glow (emission) added. The default leaves a
+// body as modelled.
 struct PackFinish {
-  float hue = 0;          // degrees
-  float saturation = 1;   // 0: grey, 1: as modelled
-  float brightness = 1;   // scales the colour
-  float smoothness = -1;  // at least this shine (-1: as modelled)
+  float hue = 0;                // degrees
+  float saturation = 1;         // 0: grey, 1: as modelled
+  float brightness = 1;         // scales the colour
+  float smoothness = -1;        // at least this shine (-1: as modelled)
   Color glow = Color::black();  // added emission, scaled by the surface's own colour
 };
 

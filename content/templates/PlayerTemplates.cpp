@@ -10,6 +10,8 @@
 #include "engine/assets/Model.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/packages/Prefabs.h"
@@ -21,11 +23,10 @@
 #include "engine/packages/vehicles/VehicleController.h"
 #include "engine/packages/weapons/WeaponController.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/Renderer.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Manager.h"
 #include "game/shapes/HeliRotorController.h"
@@ -124,6 +125,22 @@ class RobotFinish : public Behaviour {
     f.smoothness = smoothness;
     f.glow = glow;
     ApplyFinish(transform(), f, true);
+    enabled(false);
+  }
+};
+
+// On a controller without a flyer: hides the gameplay pads' flyer buttons, which would only
+// turn the player back into the robot.
+class HideMissingFlyer : public Behaviour {
+  SC_OBJECT(HideMissingFlyer, Behaviour)
+
+ public:
+  HideMissingFlyer() { UseHooks(kUpdate); }
+
+  void Update() override {
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+      for (Button* b : root->GetComponentsInChildren<Button>(true))
+        if (b->gameObject()->name() == "btn_Fly") b->gameObject()->SetActive(false);
     enabled(false);
   }
 };
@@ -295,9 +312,6 @@ GameObject* BuildController(int pack) {
   Transform* carModel = AddModel(carVc->gameObject(), look.carModel);
   AddWheels(carVc, carModel, look.carWheel * look.scale);
   Dress(carModel, look, false);
-  // The model is what is seen; the prefab's box stays the collider.
-  if (carModel)
-    if (auto* own = carVc->GetComponent<MeshRenderer>()) own->enabled(false);
   carVc->maxEngineTorque = h.carTorque;
   carVc->topSpeed = h.carTopSpeed;
   carVc->maxSteerAngle = h.carSteer;
@@ -372,6 +386,7 @@ GameObject* BuildController(int pack) {
     // The flyer's rig faces the flyer's heading: a negative distance puts the camera behind it.
     Finish(fly, Vector3(0, 3.f, 0), "", 0.f, -12.f, 5.f, 15.f);
   }
+  if (!withFlyer) root->AddComponent<HideMissingFlyer>();
   controller->Reset();
   return root;
 }

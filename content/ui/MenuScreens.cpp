@@ -354,8 +354,8 @@ PackSelection* BuildPacks(Menu* menu, Transform* canvas, InfoBar* bar, const Sho
                               Vector2{-120.f + 60.f * static_cast<float>(k), -kBarHeight - 118},
                               Vector2{44, 44}, has ? Palette::Text : Color{1, 1, 1, 0.25f});
       if (!has)
-        MakeIcon(shape->transform(), "Lock", icon::Lock, kCentre, Vector2{14, -14},
-                 Vector2{24, 24}, Palette::Danger);
+        MakeIcon(shape->transform(), "Lock", icon::Lock, kCentre, Vector2{14, -14}, Vector2{24, 24},
+                 Palette::Danger);
     }
     // How it drives, against the best of all packs.
     GameObject* stats = UiObject("Handling", d);

@@ -27,7 +27,8 @@ Transform* Place(Transform* parent, const char* path, Vector3 at, float heading,
   ModelPtr model = Models::Load(path);
   if (!model) return nullptr;
   // Named after the model's file ("flyer"), so that Transform::Find reaches it by name.
-  const std::string_view file = std::string_view(path).substr(std::string_view(path).rfind('/') + 1);
+  const std::string_view file =
+      std::string_view(path).substr(std::string_view(path).rfind('/') + 1);
   GameObject* holder = GameObject::Create(std::string(file), parent);
   holder->transform()->localPosition(at);
   holder->transform()->localRotation(Quaternion::Euler(0, heading, 0));

@@ -12,9 +12,9 @@
 #include "engine/ui/Button.h"
 #include "game/core/AudioManager.h"
 #include "game/core/EffectTemplates.h"
-#include "game/modes/RaceCars.h"
 #include "game/core/MainThreadQueue.h"
 #include "game/core/SavedKeys.h"
+#include "game/modes/RaceCars.h"
 #include "game/shapes/PlayerController.h"
 #include "game/ui/InfoBar.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // The 3D previews of the menu screens. PreviewCamera: when its object becomes active the main
 // camera looks at the preview from the given pose over a plain backdrop (each screen that
-// shows a model frames it its own way). PreviewTurn turns a display model under a drag. A pointer dragged across the receiver's rect turns the
-// target about the world's up axis (a drag across the screen's height is one full turn); the
-// "Mouse X" axis (Q and E, the pad's right stick) turns it as well; left alone for a few
-// seconds it turns slowly by itself so that every side is seen.
+// shows a model frames it its own way). PreviewTurn turns a display model under a drag. A pointer
+// dragged across the receiver's rect turns the target about the world's up axis (a drag across the
+// screen's height is one full turn); the "Mouse X" axis (Q and E, the pad's right stick) turns it
+// as well; left alone for a few seconds it turns slowly by itself so that every side is seen.
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/PointerReceiver.h"
