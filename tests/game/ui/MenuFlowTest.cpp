@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/MemoryStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/combat/CutsceneManager.h"
 #include "game/core/Core.h"
@@ -15,6 +19,7 @@
 #include "game/modes/Mode.h"
 #include "game/modes/ModeSelection.h"
 #include "game/modes/Success.h"
+#include "game/shapes/PlayerController.h"
 #include "game/ui/PackSelection.h"
 #include "game/ui/Pause.h"
 #include "game/ui/Shop.h"
@@ -192,6 +197,35 @@ TEST_F(MenuFlowTest, PacksAreBrowsedRoundAndBoughtWithTheirCurrency) {
   }
 }
 
+// What a store holds at its last commit: what survives a process killed after it.
+class CommitSnapshotStore : public MemoryStore {
+ public:
+  void Commit() override {
+    coins = GetInt(SavedKeys::CoinsEarned, SavedKeys::kCoinsDefault);
+    pack1 = GetInt(SavedKeys::Pack(1), 0);
+  }
+  int coins = -1, pack1 = -1;
+};
+
+TEST_F(MenuFlowTest, ABoughtPackIsCommittedWithItsPaymentAtOnce) {
+  Engine::Reset();
+  MainThreadQueue::Init();
+  auto owned = std::make_unique<CommitSnapshotStore>();
+  CommitSnapshotStore* store = owned.get();
+  KeyValueStore::SetCurrent(std::move(owned));
+  Core::Coins(30000);
+  EnterWithPopUps("MainMenu");
+  auto* packs = dynamic_cast<PackSelection*>(Panel::Open(Panel::ID::PackSelection, ""));
+  ASSERT_NE(packs, nullptr);
+  Frames(1);
+  Tap("btn_PackRight");
+  store->coins = store->pack1 = -1;
+  packs->Buy();
+  // No frame has ended since: the commit came from the purchase itself.
+  EXPECT_EQ(store->coins, 5000);
+  EXPECT_EQ(store->pack1, 1);
+}
+
 TEST_F(MenuFlowTest, PlayingAPackStoresItAndLoadsTheCity) {
   Core::UnlockPack(1);
   EnterWithPopUps("MainMenu");
@@ -203,6 +237,18 @@ TEST_F(MenuFlowTest, PlayingAPackStoresItAndLoadsTheCity) {
   EXPECT_EQ(Core::CurrentPack(), 1);
   ASSERT_GT(SecondsUntil([] { return Settled("Gameplay"); }), 0);
   EXPECT_TRUE(log.Contains("Advertisement : ShowAppOpen"));
+  // The player has the pack's bodies: no flyer, and no pad offers one.
+  Frames(2);
+  ASSERT_NE(PlayerController::Inst(), nullptr);
+  EXPECT_EQ(PlayerController::Inst()->Shapes.size(), 4u);
+  int flyerButtons = 0;
+  for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+    for (Button* b : root->GetComponentsInChildren<Button>(true))
+      if (b->gameObject()->name() == "btn_Fly") {
+        ++flyerButtons;
+        EXPECT_FALSE(b->gameObject()->activeSelf());
+      }
+  EXPECT_GT(flyerButtons, 0) << "the pads were looked at";
 }
 
 TEST_F(MenuFlowTest, CarSelectionPlayLoadsTheRace) {
