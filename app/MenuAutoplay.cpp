@@ -17,6 +17,8 @@
 #include "game/customisation/PlayerAssembly.h"
 #include "game/customisation/PlayerUpgrade.h"
 #include "game/customisation/Robot.h"
+#include "game/shapes/PlayerController.h"
+#include "game/ui/PackSelection.h"
 #include "game/ui/Panel.h"
 #include "game/ui/PopUp.h"
 
@@ -158,6 +160,54 @@ void MenuAutoplay::BuildScript() {
   add(
       "back", back, [] { return PanelIs(ID::Home) && PopUpIs(PopUp::ID::Exit); }, "popup: Exit");
   add("back", back, panel(ID::Home), name(ID::Home));
+  AddPackWalk(tap, panel, name);
+}
+
+void MenuAutoplay::AddPackWalk(const std::function<std::function<bool()>(std::string)>& tap,
+                               const std::function<std::function<bool()>(Panel::ID)>& panel,
+                               const std::function<std::string(Panel::ID)>& name) {
+  // Buy the second pack and play it: its bodies are the ones the gameplay scene gets. A save
+  // that owns it already goes straight to play.
+  using ID = Panel::ID;
+  auto add = [this](std::string what, std::function<bool()> act, std::function<bool()> check,
+                    std::string reached) {
+    steps_.push_back(Step{std::move(what), std::move(act), std::move(check), std::move(reached)});
+  };
+  auto packs = [] { return dynamic_cast<PackSelection*>(Panel::Get(Panel::ID::PackSelection)); };
+  constexpr int kPack = 1;
+  add("tap btn_Play", tap("btn_Play"), panel(ID::ModeSelection), name(ID::ModeSelection));
+  add("tap btn_Career", tap("btn_Career"), panel(ID::PlayerAssembly), name(ID::PlayerAssembly));
+  add("tap btn_AssemblyNext", tap("btn_AssemblyNext"), panel(ID::PackSelection),
+      name(ID::PackSelection));
+  add(
+      "tap btn_PackRight", tap("btn_PackRight"),
+      [packs] { return packs() && packs()->selected() == kPack; }, "packs: pack 1 viewed");
+  auto coins = std::make_shared<int>(0);
+  add(
+      "tap btn_PackBuy",
+      [tap, coins] {
+        *coins = Core::Coins();
+        GameObject* buy = GameObject::Find("btn_PackBuy");
+        return !(buy && buy->activeInHierarchy()) || tap("btn_PackBuy")();
+      },
+      [coins] {
+        if (!Core::isPackUnlocked(kPack)) return false;
+        const Core* core = Core::Inst();
+        const int price = core && core->PackPrices.size() > kPack ? core->PackPrices[kPack] : 0;
+        return PopUpIs(PopUp::ID::Message) ? Core::Coins() == *coins - price : !PopUp::active();
+      },
+      "packs: pack 1 bought");
+  add(
+      "close the message", [tap] { return !PopUpIs(PopUp::ID::Message) || tap("btn_Yes")(); },
+      [] { return PanelIs(ID::PackSelection) && !PopUp::active(); }, "panel: PackSelection");
+  add(
+      "tap btn_PackPlay", tap("btn_PackPlay"),
+      [] {
+        PlayerController* player = PlayerController::Inst();
+        return ActiveScene() == "Gameplay" && Core::CurrentPack() == kPack && player &&
+               !player->transform()->Find("Fly") && player->transform()->Find("Robot");
+      },
+      "gameplay: pack 1 playing");
 }
 
 bool MenuAutoplay::Ready() const {
@@ -181,7 +231,8 @@ void MenuAutoplay::BeforeFrame(int frame) {
     }
     return;
   }
-  if (scene != "MainMenu") return;
+  // The walk ends by playing a pack: its last step looks at the gameplay scene.
+  if (scene != "MainMenu" && !started_) return;
   // A first run arrives on the assembly screen's walkthrough; the walk starts from home.
   if (!started_ && !PopUp::active() && (fromOpening_ || PanelIs(Panel::ID::PlayerAssembly))) {
     if (!fromOpening_) {

@@ -2,7 +2,8 @@
 // A scripted player for the menus (--autoplay from Splash, Desert or MainMenu): it skips the
 // first-run Desert screen with a tap, then walks every screen of the main menu through the
 // same paths a finger and the back key take - taps on the screens' buttons (through the UI's
-// event system) and the named button "Back" - and returns from each by back. It logs
+// event system) and the named button "Back" - and returns from each by back. It ends by
+// buying the second transformation pack and playing it in the gameplay scene. It logs
 // "panel: NAME" each time the screen it expects is shown, "popup: NAME" for pop-ups, and an
 // error line when a step does not lead where it should, so a headless run's summary
 // (log_errors) tells whether the menus work.
@@ -10,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "game/ui/Panel.h"
 
 namespace sc {
 class ScriptedInput;
@@ -41,6 +44,9 @@ class MenuAutoplay {
     std::string reached;          // logged once check holds
   };
   void BuildScript();
+  void AddPackWalk(const std::function<std::function<bool()>(std::string)>& tap,
+                   const std::function<std::function<bool()>(Panel::ID)>& panel,
+                   const std::function<std::string(Panel::ID)>& name);
   bool Ready() const;
 
   std::unique_ptr<ScriptedInput> input_;

@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "content/bosses/Bosses.h"
+#include "content/templates/PackLooks.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Model.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/packages/Prefabs.h"
@@ -22,6 +26,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/VirtualCamera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Manager.h"
 #include "game/shapes/HeliRotorController.h"
@@ -96,6 +101,47 @@ class WheelSpin : public Behaviour {
     const Quaternion steer = Quaternion::Euler(0, car->steerAngle(), 0);
     for (size_t i = 0; i < wheels.size(); ++i)
       if (Transform* w = wheels[i].get()) w->localRotation(i < 2 ? steer * roll : roll);
+  }
+};
+
+// The robot's pack finish. The robot dresses itself in the fitted parts when it first starts,
+// so the finish (shine and glow only: the parts keep their colours) goes on in the first
+// LateUpdate after that and then rests.
+class RobotFinish : public Behaviour {
+  SC_OBJECT(RobotFinish, Behaviour)
+
+ public:
+  float smoothness = -1.f;
+  Color glow = Color::black();
+
+  RobotFinish() { UseHooks(kLateUpdate); }
+
+  static void Reflect(Reflector<RobotFinish>& r) {
+    r.Field("smoothness", &RobotFinish::smoothness).Field("glow", &RobotFinish::glow);
+  }
+
+  void LateUpdate() override {
+    PackFinish f;
+    f.smoothness = smoothness;
+    f.glow = glow;
+    ApplyFinish(transform(), f, true);
+    enabled(false);
+  }
+};
+
+// On a controller without a flyer: hides the gameplay pads' flyer buttons, which would only
+// turn the player back into the robot.
+class HideMissingFlyer : public Behaviour {
+  SC_OBJECT(HideMissingFlyer, Behaviour)
+
+ public:
+  HideMissingFlyer() { UseHooks(kUpdate); }
+
+  void Update() override {
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+      for (Button* b : root->GetComponentsInChildren<Button>(true))
+        if (b->gameObject()->name() == "btn_Fly") b->gameObject()->SetActive(false);
+    enabled(false);
   }
 };
 
@@ -205,9 +251,31 @@ Body* Finish(Body* body, Vector3 offset, const char* animation, float length, fl
   return body;
 }
 
-GameObject* BuildController(bool withFlyer) {
-  GameObject* root =
-      GameObject::Create(withFlyer ? "PlayerController" : "PlayerController (no flyer)");
+// Sizes a body's model about its origin (the body's feet or wheels' contact) and gives it the
+// pack's finish.
+void Dress(Transform* model, const PackLook& look, bool keepHue) {
+  if (!model) return;
+  model->localScale(Vector3::one() * look.scale);
+  ApplyFinish(model, look.finish, keepHue);
+}
+
+void Handle(ThirdPersonController* walker, const PackHandling& h) {
+  walker->moveSpeed = h.walkSpeed;
+  walker->sprintSpeed = h.sprintSpeed;
+  walker->jumpHeight = h.jumpHeight;
+  walker->turnSpeed = h.turnSpeed;
+}
+
+void SetHealth(GameObject* body, const PackHandling& h) {
+  if (!body->GetComponent<Health>()) body->AddComponent<Health>();
+  body->GetComponent<Health>()->maxHealth = static_cast<int>(h.health);
+}
+
+GameObject* BuildController(int pack) {
+  const PackLook& look = PackLookOf(pack);
+  const PackHandling& h = look.handling;
+  const bool withFlyer = look.flyer;
+  GameObject* root = GameObject::Create(std::string("PlayerController (") + look.name + ")");
   auto* controller = root->AddComponent<PlayerController>();
   Transform* parent = root->transform();
 
@@ -229,22 +297,41 @@ GameObject* BuildController(bool withFlyer) {
     robot->targetLayers = Physics::DefaultRaycastLayers & ~(1u << layer);
   robot->HoverBoard = GameObject::Create("HoverBoard", walker->transform());
   robot->HoverBoard->SetActive(false);
-  Finish(robot, Vector3::zero(), "Transform", 0.8f, 4.f, 2.f, 10.f);
+  Handle(walker, h);
+  if (robotModel) robotModel->localScale(Vector3::one() * look.scale);
+  if (look.finish.smoothness >= 0 || look.finish.glow != Color::black()) {
+    auto* finish = walker->gameObject()->AddComponent<RobotFinish>();
+    finish->smoothness = look.finish.smoothness;
+    finish->glow = look.finish.glow;
+  }
+  SetHealth(walker->gameObject(), h);
+  Finish(robot, Vector3::zero(), "Transform", 0.8f, 4.f * look.scale, 2.f * look.scale, 10.f);
 
   VehicleController* carVc =
       PackagePrefabs::CreateCar("Car", Vector3::zero(), Quaternion::identity(), parent);
-  AddWheels(carVc, AddModel(carVc->gameObject(), "Models/car"), 0.36f);
+  Transform* carModel = AddModel(carVc->gameObject(), look.carModel);
+  AddWheels(carVc, carModel, look.carWheel * look.scale);
+  Dress(carModel, look, false);
+  carVc->maxEngineTorque = h.carTorque;
+  carVc->topSpeed = h.carTopSpeed;
+  carVc->maxSteerAngle = h.carSteer;
+  if (auto* rb = carVc->GetComponent<Rigidbody>()) rb->mass(h.carMass);
+  SetHealth(carVc->gameObject(), h);
   auto* car = carVc->gameObject()->AddComponent<PlayerCar>();
   car->car = carVc;
-  Finish(car, Vector3(0, 0.5f, 0), "", 0.f, 7.f, 2.5f, 8.f);
+  Finish(car, Vector3(0, 0.5f, 0), "", 0.f, 7.f * look.scale, 2.5f * look.scale, 8.f);
 
   VehicleController* truckVc =
       PackagePrefabs::CreateCar("Truck", Vector3::zero(), Quaternion::identity(), parent);
-  truckVc->maxEngineTorque = 2000.f;
-  AddWheels(truckVc, AddModel(truckVc->gameObject(), "Models/truck"), 0.62f);
+  truckVc->maxEngineTorque = h.truckTorque;
+  if (auto* rb = truckVc->GetComponent<Rigidbody>()) rb->mass(h.truckMass);
+  Transform* truckModel = AddModel(truckVc->gameObject(), look.truckModel);
+  AddWheels(truckVc, truckModel, look.truckWheel * look.scale);
+  Dress(truckModel, look, false);
+  SetHealth(truckVc->gameObject(), h);
   auto* truck = truckVc->gameObject()->AddComponent<PlayerTruck>();
   truck->car = truckVc;
-  Finish(truck, Vector3(0, 1.f, 0), "", 0.f, 9.f, 3.5f, 10.f);
+  Finish(truck, Vector3(0, 1.f, 0), "", 0.f, 9.f * look.scale, 3.5f * look.scale, 10.f);
 
   ThirdPersonController* dinoWalker = PackagePrefabs::CreateWalker("Dino", Vector3::zero(), parent);
   GameObject* dinoGo = dinoWalker->gameObject();
@@ -260,7 +347,13 @@ GameObject* BuildController(bool withFlyer) {
   dino->firePoint = GameObject::Create("Mouth", head ? head : dinoGo->transform())->transform();
   dino->firePoint->position(Vector3(0, 2.05f, 1.9f));
   dino->FirePrefab = Resources::LoadTemplate(kFireBreath)->transform();
-  Finish(dino, Vector3::zero(), "Transform", 1.f, 6.f, 3.f, 12.f);
+  Handle(dinoWalker, h);
+  // The dino is the slower walker of every pack.
+  dinoWalker->moveSpeed = h.walkSpeed * 0.85f;
+  dinoWalker->sprintSpeed = h.sprintSpeed * 0.85f;
+  Dress(dinoModel, look, false);
+  SetHealth(dinoGo, h);
+  Finish(dino, Vector3::zero(), "Transform", 1.f, 6.f * look.scale, 3.f * look.scale, 12.f);
 
   if (withFlyer) {
     GameObject* flyGo = GameObject::Create("Fly", parent);
@@ -271,6 +364,8 @@ GameObject* BuildController(bool withFlyer) {
     flyGo->AddComponent<SphereCollider>();
     auto* heli = flyGo->AddComponent<HelicopterController>();
     heli->HelicopterModel = body;
+    heli->ForwardForce = h.flyForward;
+    heli->TurnForce = h.flyTurn;
     // The rotors spin the model's rotor nodes (empty objects without the model).
     Transform* flyModel = AddModel(flyGo, "Models/flyer");
     auto rotorNode = [&](const char* name) {
@@ -286,9 +381,12 @@ GameObject* BuildController(bool withFlyer) {
     fly->heli = heli;
     fly->poison = Resources::LoadTemplate(kPoisonCloud);
     fly->swirl = Resources::LoadTemplate(kSwirl);
+    Dress(flyModel, look, false);
+    SetHealth(flyGo, h);
     // The flyer's rig faces the flyer's heading: a negative distance puts the camera behind it.
     Finish(fly, Vector3(0, 3.f, 0), "", 0.f, -12.f, 5.f, 15.f);
   }
+  if (!withFlyer) root->AddComponent<HideMissingFlyer>();
   controller->Reset();
   return root;
 }
@@ -411,8 +509,9 @@ void RegisterPlayerTemplates() {
   Resources::RegisterTemplate(kFireBreath, BuildFireBreath);
   Resources::RegisterTemplate(kPoisonCloud, BuildPoisonCloud);
   Resources::RegisterTemplate(kSwirl, BuildSwirl);
-  Resources::RegisterTemplate("Player/Controllers/0", [] { return BuildController(true); });
-  Resources::RegisterTemplate("Player/Controllers/1", [] { return BuildController(false); });
+  for (int pack = 0; pack < static_cast<int>(PackLooks().size()); ++pack)
+    Resources::RegisterTemplate("Player/Controllers/" + std::to_string(pack),
+                                [pack] { return BuildController(pack); });
 }
 
 Manager* BuildPlayerScene() {

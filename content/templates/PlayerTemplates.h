@@ -1,7 +1,9 @@
 #pragma once
 // The player's controller templates and a minimal player scene, used by levels and tests:
-//   "Player/Controllers/0"  robot, car, truck, dinosaur and flyer
-//   "Player/Controllers/1"  the same without the flyer (a request for it yields the robot)
+//   "Player/Controllers/<pack>"  one per transformation pack (PackLooks.h): robot, car, truck,
+//                                dinosaur and flyer, except pack 1 which has no flyer (a request
+//                                for it yields the robot); each pack with its own vehicle
+//                                models, size, finish and handling
 //   "Effects/TransformPuff" the one-shot effect of the bodies without a transformation animation
 // Each body wears its model from content/models (robot, car, truck, dino, flyer): the walkers'
 // animators play its clips (idle, walk and run by the body's speed, the transformation, the

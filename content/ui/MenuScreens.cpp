@@ -1,9 +1,13 @@
 #include "content/ui/MenuScreens.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "content/race/CarChoice.h"
+#include "content/templates/PackLooks.h"
+#include "content/ui/MenuShowroom.h"
 #include "content/ui/ScreenParts.h"
 #include "content/ui/SettingsScreen.h"
 #include "content/ui/Skin.h"
@@ -21,6 +25,7 @@
 #include "game/core/Menu.h"
 #include "game/customisation/PlayerAssembly.h"
 #include "game/customisation/PlayerUpgrade.h"
+#include "game/customisation/Preview.h"
 #include "game/modes/CarSelection.h"
 #include "game/modes/ModeSelection.h"
 #include "game/ui/Home.h"
@@ -206,14 +211,6 @@ RobotLook LookOf(size_t robot) {
   return {"Robot", Palette::TextDim};
 }
 
-Image* Tile(Transform* parent, const char* name, Vector2 at, Vector2 size) {
-  GameObject* obj = UiObject(name, parent);
-  obj->GetComponent<RectTransform>()->SetAnchored(kCentre, at, size);
-  auto* img = obj->AddComponent<Image>();
-  img->raycastTarget(false);
-  return img;
-}
-
 // A rating bar: its part's name above a bar that fills toward the rating.
 Slider* RatingBar(Transform* parent, const char* name, const char* title, Vector2 at) {
   MakeLabel(parent, (std::string(name) + "Label").c_str(), title, kCentre, Vector2{at.x, at.y + 20},
@@ -234,19 +231,14 @@ Slider* RatingBar(Transform* parent, const char* name, const char* title, Vector
   return slider;
 }
 
-// The flat robot in the middle of the assembly screen: one tile per part type, in type order
-// in the returned list (the arms are drawn behind the torso).
-std::vector<Ref<Image>> FlatRobot(Transform* t) {
-  Image* arms = Tile(t, "Preview.Arms", Vector2{0, 80}, Vector2{280, 40});
-  Image* head = Tile(t, "Preview.Head", Vector2{0, 140}, Vector2{90, 70});
-  Image* torso = Tile(t, "Preview.Torso", Vector2{0, 45}, Vector2{170, 120});
-  Image* legs = Tile(t, "Preview.Legs", Vector2{0, -70}, Vector2{140, 100});
-  // A visor and a chest plate, so the blocks read as a robot.
-  Tile(head->transform(), "Visor", Vector2{0, 4}, Vector2{64, 16})->color(Palette::Backdrop);
-  MakeIcon(torso->transform(), "Chest", icon::Bolt, kCentre, Vector2{0, 6}, Vector2{64, 64},
-           Color{1, 1, 1, 0.6f});
-  Tile(legs->transform(), "Gap", Vector2{0, -12}, Vector2{16, 76})->color(Palette::Backdrop);
-  return {head, torso, arms, legs};
+// A transparent area over the middle of a screen that turns the showroom's turntable under a
+// drag. Made before the screen's buttons so that they stay on top of it.
+void DragArea(Transform* t, Transform* turntable, Vector2 at, Vector2 size) {
+  if (!turntable) return;
+  GameObject* area = UiObject("DragToTurn", t);
+  area->GetComponent<RectTransform>()->SetAnchored(kCentre, at, size);
+  area->AddComponent<Image>()->color(Color::clear());
+  area->AddComponent<PreviewTurn>()->target = turntable;
 }
 
 Text* TextOf(Button* b) {
@@ -255,11 +247,14 @@ Text* TextOf(Button* b) {
   return label ? label->GetComponent<Text>() : nullptr;
 }
 
-PlayerAssembly* BuildAssembly(Menu* menu, Transform* canvas, InfoBar* bar) {
+PlayerAssembly* BuildAssembly(Menu* menu, Transform* canvas, InfoBar* bar, const Showroom& room) {
   auto* screen = AddScreen<PlayerAssembly>(menu, canvas, "Your Robot", bar);
+  // The showroom's robot stands in the middle: the menu background stays off here.
+  screen->GetComponent<SetTitle>()->showBG = false;
   Transform* t = screen->transform();
-  screen->txtPart = MakeLabel(t, "PartTitle", "", kCentre, Vector2{0, 195}, Vector2{600, 36}, 26);
-  screen->preview = FlatRobot(t);
+  screen->robot = room.robot;
+  DragArea(t, room.robotTurntable, Vector2{0, 20}, Vector2{560, 330});
+  screen->txtPart = MakeLabel(t, "PartTitle", "", kCentre, Vector2{0, 215}, Vector2{600, 36}, 26);
   for (size_t p = 0; p < 4; ++p) {
     screen->PartButtons.emplace_back(MakeButton(
         t, (std::string("btn_Part") + kPartNames[p]).c_str(), kPartNames[p], kPartIcons[p], kCentre,
@@ -323,35 +318,93 @@ PlayerUpgrade* BuildUpgrade(Menu* menu, Transform* canvas, InfoBar* bar) {
   return screen;
 }
 
-PackSelection* BuildPacks(Menu* menu, Transform* canvas, InfoBar* bar) {
+// A still bar: a caption over a track filled to `fraction`.
+void StatBar(Transform* parent, const char* name, const char* icon, float fraction, Vector2 at,
+             Color colour) {
+  MakeIcon(parent, (std::string(name) + "Icon").c_str(), icon, kCentre, Vector2{at.x - 100, at.y},
+           Vector2{30, 30}, colour);
+  MakeLabel(parent, (std::string(name) + "Label").c_str(), name, kCentre,
+            Vector2{at.x - 20, at.y + 13}, Vector2{130, 24}, 20, TextAnchor::MiddleLeft,
+            Palette::TextDim);
+  GameObject* track = UiObject(name, parent);
+  track->GetComponent<RectTransform>()->SetAnchored(kCentre, Vector2{at.x + 30, at.y - 10},
+                                                    Vector2{230, 12});
+  track->AddComponent<Image>()->color(Palette::Track);
+  GameObject* fill = UiObject("Fill", track->transform());
+  auto* rt = fill->GetComponent<RectTransform>();
+  rt->anchorMin(Vector2{0, 0});
+  rt->anchorMax(Vector2{std::clamp(fraction, 0.05f, 1.f), 1});
+  rt->sizeDelta(Vector2::zero());
+  rt->anchoredPosition(Vector2::zero());
+  auto* img = fill->AddComponent<Image>();
+  img->color(colour);
+  img->raycastTarget(false);
+}
+
+PackSelection* BuildPacks(Menu* menu, Transform* canvas, InfoBar* bar, const Showroom& room) {
   auto* screen = AddScreen<PackSelection>(menu, canvas, "Packs", bar);
+  // The showroom's bodies are the picture: the menu background stays off here.
+  screen->GetComponent<SetTitle>()->showBG = false;
   Transform* t = screen->transform();
-  struct Pack {
-    const char* name;
-    const char* title;
-    const char* shapes;
-    int price;
-  };
-  // One display per player-controller template; pack 0 is owned from the start.
-  const Pack packs[] = {{"Pack_0", "Classic", "Robot, car, truck, dino and flyer", 0},
-                        {"Pack_1", "Street", "Robot, car, truck and dino", 25000}};
-  for (const Pack& p : packs) {
-    GameObject* display = Window(t, p.name, p.title, Vector2{460, 300});
-    display->GetComponent<RectTransform>()->anchoredPosition(Vector2{0, kMiddle + 40});
-    Transform* content = display->transform()->Find("Content");
-    MakeIcon(content, "Icon", icon::Robot, kCentre, Vector2{0, 40}, Vector2{110, 110});
-    MakeLabel(content, "Shapes", p.shapes, kCentre, Vector2{0, -70}, Vector2{420, 60}, 24,
-              TextAnchor::MiddleCenter, Palette::TextDim);
-    screen->packs.push_back(display);
-    screen->prices.push_back(p.price);
+  screen->env = room.packsEnv;
+  DragArea(t, room.packTurntable, Vector2{0, -10}, Vector2{760, 360});
+  const Core* core = Core::Inst();
+  const std::span<const PackLook> looks = PackLooks();
+  // The bars' full lengths: the most any pack has.
+  PackHandling most{};
+  for (const PackLook& l : looks) {
+    most.carTopSpeed = std::max(most.carTopSpeed, l.handling.carTopSpeed);
+    most.carMass = std::max(most.carMass, l.handling.carMass);
+    most.jumpHeight = std::max(most.jumpHeight, l.handling.jumpHeight);
+    most.health = std::max(most.health, l.handling.health);
   }
-  screen->btn_Left = MakeButton(t, "btn_PackLeft", "", icon::Back, kCentre,
-                                Vector2{-310, kMiddle + 40}, Vector2{80, 80}, ButtonStyle::Round);
-  screen->btn_Right = MakeButton(t, "btn_PackRight", "", icon::Next, kCentre,
-                                 Vector2{310, kMiddle + 40}, Vector2{80, 80}, ButtonStyle::Round);
+  const Vector2 top{0.5f, 1};
+  for (size_t i = 0; i < looks.size(); ++i) {
+    const PackLook& look = looks[i];
+    GameObject* display = Stretched(("Pack_" + std::to_string(i)).c_str(), t);
+    Transform* d = display->transform();
+    MakeLabel(d, "Name", look.name, top, Vector2{0, -kBarHeight - 34}, Vector2{700, 56}, 46);
+    MakeLabel(d, "Line", look.line, top, Vector2{0, -kBarHeight - 76}, Vector2{900, 30}, 24,
+              TextAnchor::MiddleCenter, Palette::TextDim);
+    // The shapes of the pack, a lock over the one it lacks.
+    const char* shapes[] = {icon::Robot, icon::Car, icon::Truck, icon::Dino, icon::Fly};
+    for (int k = 0; k < 5; ++k) {
+      const bool has = k < 4 || look.flyer;
+      Image* shape = MakeIcon(d, "Shape", shapes[k], top,
+                              Vector2{-120.f + 60.f * static_cast<float>(k), -kBarHeight - 118},
+                              Vector2{44, 44}, has ? Palette::Text : Color{1, 1, 1, 0.25f});
+      if (!has)
+        MakeIcon(shape->transform(), "Lock", icon::Lock, kCentre, Vector2{14, -14}, Vector2{24, 24},
+                 Palette::Danger);
+    }
+    // How it drives, against the best of all packs.
+    GameObject* stats = UiObject("Handling", d);
+    stats->GetComponent<RectTransform>()->SetAnchored(kBottomLeft, Vector2{24 + 300, 24 + 66},
+                                                      Vector2{600, 132});
+    stats->AddComponent<Image>()->color(Color{0, 0, 0, 0.35f});
+    Transform* st = stats->transform();
+    const PackHandling& h = look.handling;
+    StatBar(st, "Speed", icon::Nitro, h.carTopSpeed / most.carTopSpeed, Vector2{-140, 30},
+            Palette::Coin);
+    StatBar(st, "Weight", icon::Truck, h.carMass / most.carMass, Vector2{140, 30},
+            Palette::Secondary);
+    StatBar(st, "Jump", icon::Up, h.jumpHeight / most.jumpHeight, Vector2{-140, -30},
+            Palette::Good);
+    StatBar(st, "Toughness", icon::Heart, h.health / most.health, Vector2{140, -30},
+            Palette::Health);
+    if (i < room.packDisplays.size())
+      display->AddComponent<ShownWith>()->target = room.packDisplays[i];
+    screen->packs.push_back(display);
+    // The catalogue's prices; a pack the catalogue does not price is not for sale.
+    screen->prices.push_back(core && i < core->PackPrices.size() ? core->PackPrices[i] : 0);
+  }
+  screen->btn_Left = MakeButton(t, "btn_PackLeft", "", icon::Back, Vector2{0, 0.5f},
+                                Vector2{24 + 44, -10}, Vector2{88, 88}, ButtonStyle::Round);
+  screen->btn_Right = MakeButton(t, "btn_PackRight", "", icon::Next, Vector2{1, 0.5f},
+                                 Vector2{-24 - 44, -10}, Vector2{88, 88}, ButtonStyle::Round);
   // The buy button shows the price and its currency symbol.
-  screen->btn_Buy = MakeButton(t, "btn_PackBuy", "0", icon::Coin, kBottomCentre,
-                               Vector2{0, kActionY}, kActionSize, ButtonStyle::Secondary);
+  screen->btn_Buy = MakeButton(t, "btn_PackBuy", "0", icon::Coin, kBottomRight,
+                               Vector2{-kActionX, kActionY}, kActionSize, ButtonStyle::Primary);
   if (Transform* icon = screen->btn_Buy->transform()->Find("Icon"))
     screen->img_currency = icon->gameObject()->GetComponent<Image>();
   if (Transform* label = screen->btn_Buy->transform()->Find("Label"))
@@ -504,6 +557,7 @@ CarSelection* BuildCarSelection(Menu* menu, Transform* canvas, InfoBar* bar) {
 }  // namespace
 
 void BuildMainMenuScreens(Menu* menu, Transform* canvas) {
+  const Showroom room = BuildShowroom();
   // Drawn in hierarchy order: the background, then the screens, then the bar over them.
   GameObject* background = Backdrop(canvas, "MenuBackground");
   auto* backgroundImage = background->GetComponent<Image>();
@@ -513,9 +567,9 @@ void BuildMainMenuScreens(Menu* menu, Transform* canvas) {
 
   Home* home = BuildHome(menu, screens, bar);
   ModeSelection* modes = BuildModeSelection(menu, screens, bar);
-  PlayerAssembly* assembly = BuildAssembly(menu, screens, bar);
+  PlayerAssembly* assembly = BuildAssembly(menu, screens, bar, room);
   PlayerUpgrade* upgrade = BuildUpgrade(menu, screens, bar);
-  PackSelection* packs = BuildPacks(menu, screens, bar);
+  PackSelection* packs = BuildPacks(menu, screens, bar, room);
   Shop* shop = BuildShop(menu, screens, bar);
   CarSelection* cars = BuildCarSelection(menu, screens, bar);
 

@@ -62,6 +62,8 @@ void Core::Reflect(Reflector<Core>& r) {
       .Field("cuttingChair", &Core::cuttingChair)
       .Field("bosses", &Core::bosses)
       .Field("FreeplayCost", &Core::FreeplayCost)
+      .Min(0)
+      .Field("PackPrices", &Core::PackPrices)
       .Min(0);
 }
 

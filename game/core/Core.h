@@ -34,6 +34,9 @@ class Core : public Asset {
   // The Career's bosses in scheduling order, and the coins that buy the Freeplay mode.
   std::vector<BossSchedule> bosses;
   int32_t FreeplayCost = 10000;
+  // The price of each transformation pack, index = pack; the price also names its currency on
+  // the pack screen (above 1000 coins, 11 to 1000 diamonds, 10 or less not for sale).
+  std::vector<int32_t> PackPrices;
 
   static void Reflect(Reflector<Core>& r);
 

@@ -1,9 +1,11 @@
 #include "game/customisation/PlayerAssembly.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Renderer.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/core/Core.h"
 #include "game/customisation/RobotFit.h"
@@ -77,6 +79,14 @@ void Show(GameObject* obj, bool shown) {
   if (obj) obj->SetActive(shown);
 }
 
+// Shows or hides the display robot's part of `type` (its renderers; the part stays fitted).
+void ShowPartMesh(Transform* robot, Type type, bool shown) {
+  if (!robot) return;
+  const std::string node = std::string("Mesh.") + detail::EnumToName(type);
+  for (Renderer* r : robot->gameObject()->GetComponentsInChildren<Renderer>(true))
+    if (r->gameObject()->name() == node) r->enabled(shown);
+}
+
 }  // namespace
 
 PlayerAssembly* PlayerAssembly::Inst() { return InstRef().get(); }
@@ -122,6 +132,7 @@ void PlayerAssembly::OnDisable() {
   if (btn_Next) btn_Next->interactable(true);
   for (const Ref<Image>& tile : preview)
     if (tile) tile->gameObject()->SetActive(true);
+  for (Type t : kTypes) ShowPartMesh(robot.get(), t, true);
 }
 
 void PlayerAssembly::Update() {
@@ -277,9 +288,10 @@ Routine PlayerAssembly::Tutorial() {
   walkthrough_ = true;
   if (btn_Next) btn_Next->interactable(false);
   LockAll(true);
+  // The display robot starts empty and gains one part per step.
   for (const Ref<Image>& tile : preview)
     if (tile) tile->gameObject()->SetActive(false);
-  if (robot) robot->gameObject()->SetActive(false);
+  for (Type t : kTypes) ShowPartMesh(robot.get(), t, false);
   Refresh();
   for (Type t : kTypes) {
     const size_t ti = static_cast<size_t>(t);
@@ -295,8 +307,8 @@ Routine PlayerAssembly::Tutorial() {
     co_await Core::WaitForClick(first);
     Lock(first, true);
     if (ti < preview.size() && preview[ti]) preview[ti]->gameObject()->SetActive(true);
+    ShowPartMesh(robot.get(), t, true);
   }
-  if (robot) robot->gameObject()->SetActive(true);
   walkthrough_ = false;
   Core::AssemblyWalkthrough(true);
   KeyValueStore::Current().Commit();

@@ -36,11 +36,13 @@ class PlayerAssembly : public Panel {
   Ref<Text> txtMessage;
   // The part type being worked on and the robot it comes from.
   Ref<Text> txtPart;
-  // The flat preview: one tile per part type, tinted with its robot's colour.
+  // An optional flat preview: one tile per part type, tinted with its robot's colour (the menu
+  // shows the 3D robot instead).
   std::vector<Ref<Image>> preview;
   std::vector<Color> robotColours;  // position = robot index
   std::vector<std::string> robotNames;
-  // The turning robot model, when the scene has one; its parts follow the choice.
+  // The display robot, when the scene has one: shown with the screen, its parts ("Mesh.<type>"
+  // below it) follow the preview, and the walkthrough hides them and brings them one by one.
   Ref<Transform> robot;
   Ref<GameObject> PlayPointer, UpgradePointer;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/services/KeyValueStore.h"
 #include "game/core/Core.h"
 #include "game/core/Loading.h"
 #include "game/ui/Dialogue.h"
@@ -99,6 +100,8 @@ void PackSelection::Buy() {
     Core::Diamonds(Core::Diamonds() - price);
   }
   Core::UnlockPack(selected_);
+  // The payment and the pack become durable together, before anything else can happen.
+  KeyValueStore::Current().Commit();
   Refresh();
   if (PopUp* message = PopUp::Open(PopUp::ID::Message)) {
     if (message->Title) message->Title->text("Congratulations!");
@@ -109,6 +112,7 @@ void PackSelection::Buy() {
 void PackSelection::Play() {
   Panel::Play();
   Core::CurrentPack(selected_);
+  KeyValueStore::Current().Commit();
   Loading::Load(SceneID::Gameplay, 2.5f, AdFormat::APPOPENAD);
 }
 

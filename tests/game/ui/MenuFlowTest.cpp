@@ -5,8 +5,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/MemoryStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/combat/CutsceneManager.h"
 #include "game/core/Core.h"
@@ -15,6 +19,7 @@
 #include "game/modes/Mode.h"
 #include "game/modes/ModeSelection.h"
 #include "game/modes/Success.h"
+#include "game/shapes/PlayerController.h"
 #include "game/ui/PackSelection.h"
 #include "game/ui/Pause.h"
 #include "game/ui/Shop.h"
@@ -127,35 +132,50 @@ TEST_F(MenuFlowTest, FreeplayIsBoughtOnceThenStartedByTheNextPress) {
 }
 
 TEST_F(MenuFlowTest, PacksAreBrowsedRoundAndBoughtWithTheirCurrency) {
+  // The catalogue's packs: 1 costs 25000 coins, 2 costs 800 diamonds, 3 (the last) 75000 coins.
   struct Case {
-    int coins;
+    int pack;
+    int coins, diamonds;
     bool bought;
   };
-  for (const Case& c : {Case{24999, false}, Case{25000, true}}) {
-    SCOPED_TRACE(c.coins);
+  for (const Case& c : {Case{1, 24999, 1000, false}, Case{1, 25000, 1000, true},
+                        Case{2, 50000, 799, false}, Case{2, 50000, 800, true}}) {
+    SCOPED_TRACE(testing::Message() << "pack " << c.pack << " with " << c.coins << " coins, "
+                                    << c.diamonds << " diamonds");
     Engine::Reset();
     MainThreadQueue::Init();
     KeyValueStore::SetCurrent(std::make_unique<MemoryStore>());
     Core::Coins(c.coins);
+    Core::Diamonds(c.diamonds);
     EnterWithPopUps("MainMenu");
     auto* packs = dynamic_cast<PackSelection*>(Panel::Open(Panel::ID::PackSelection, ""));
     ASSERT_NE(packs, nullptr);
+    ASSERT_EQ(packs->packs.size(), 4u);
     Frames(1);
     EXPECT_EQ(packs->selected(), 0);
     EXPECT_TRUE(packs->btn_Next->gameObject()->activeSelf()) << "pack 0 is owned";
     EXPECT_FALSE(packs->btn_Buy->gameObject()->activeSelf());
 
     Tap("btn_PackLeft");
-    EXPECT_EQ(packs->selected(), 1) << "left from the first shows the last";
-    EXPECT_TRUE(packs->packs[1]->activeSelf());
+    EXPECT_EQ(packs->selected(), 3) << "left from the first shows the last";
+    EXPECT_TRUE(packs->packs[3]->activeSelf());
     EXPECT_FALSE(packs->packs[0]->activeSelf());
     EXPECT_FALSE(packs->btn_Next->gameObject()->activeSelf());
-    EXPECT_EQ(packs->txtPrice->text(), "25000");
+    EXPECT_EQ(packs->txtPrice->text(), "75000");
     EXPECT_EQ(packs->img_currency->sprite(), packs->currency[0]) << "above 1000: coins";
+    Tap("btn_PackRight");
+    EXPECT_EQ(packs->selected(), 0) << "right from the last shows the first";
+    for (int i = 0; i < c.pack; ++i) Tap("btn_PackRight");
+    ASSERT_EQ(packs->selected(), c.pack);
+    const bool inCoins = c.pack == 1;
+    EXPECT_EQ(packs->txtPrice->text(), inCoins ? "25000" : "800");
+    EXPECT_EQ(packs->img_currency->sprite(), packs->currency[inCoins ? 0 : 1]);
 
     Tap("btn_PackBuy");
-    EXPECT_EQ(Core::Coins(), c.bought ? 0 : c.coins);
-    EXPECT_EQ(Core::isPackUnlocked(1), c.bought);
+    const int price = inCoins ? 25000 : 800;
+    EXPECT_EQ(Core::Coins(), c.coins - (c.bought && inCoins ? price : 0));
+    EXPECT_EQ(Core::Diamonds(), c.diamonds - (c.bought && !inCoins ? price : 0));
+    EXPECT_EQ(Core::isPackUnlocked(c.pack), c.bought);
     if (c.bought) {
       ASSERT_EQ(ShownPopUp(), PopUp::ID::Message);
       EXPECT_EQ(PopUp::active()->Title->text(), "Congratulations!");
@@ -163,20 +183,47 @@ TEST_F(MenuFlowTest, PacksAreBrowsedRoundAndBoughtWithTheirCurrency) {
       EXPECT_FALSE(packs->btn_Buy->gameObject()->activeSelf());
       Tap("btn_Yes");
     } else {
-      // The shortage question: yes opens the shop's coin tab, back returns to the packs.
+      // The shortage question: yes opens the shop on the tab of the missing currency, back
+      // returns to the packs.
       ASSERT_EQ(ShownPopUp(), PopUp::ID::Dialogue);
       EXPECT_EQ(PopUp::active()->Title->text(), "OOPS!");
       Tap("btn_Yes");
       EXPECT_EQ(Shown(), Panel::ID::Shop);
-      EXPECT_TRUE(dynamic_cast<Shop*>(Panel::active())->toggles[0]->isOn());
+      EXPECT_TRUE(dynamic_cast<Shop*>(Panel::active())->toggles[inCoins ? 0 : 1]->isOn());
       Tap("btn_Back");
       EXPECT_EQ(Shown(), Panel::ID::PackSelection);
       EXPECT_EQ(packs->selected(), 0) << "showing the screen starts at the saved pack";
-      Tap("btn_PackRight");
     }
-    Tap("btn_PackRight");
-    EXPECT_EQ(packs->selected(), 0) << "right from the last shows the first";
   }
+}
+
+// What a store holds at its last commit: what survives a process killed after it.
+class CommitSnapshotStore : public MemoryStore {
+ public:
+  void Commit() override {
+    coins = GetInt(SavedKeys::CoinsEarned, SavedKeys::kCoinsDefault);
+    pack1 = GetInt(SavedKeys::Pack(1), 0);
+  }
+  int coins = -1, pack1 = -1;
+};
+
+TEST_F(MenuFlowTest, ABoughtPackIsCommittedWithItsPaymentAtOnce) {
+  Engine::Reset();
+  MainThreadQueue::Init();
+  auto owned = std::make_unique<CommitSnapshotStore>();
+  CommitSnapshotStore* store = owned.get();
+  KeyValueStore::SetCurrent(std::move(owned));
+  Core::Coins(30000);
+  EnterWithPopUps("MainMenu");
+  auto* packs = dynamic_cast<PackSelection*>(Panel::Open(Panel::ID::PackSelection, ""));
+  ASSERT_NE(packs, nullptr);
+  Frames(1);
+  Tap("btn_PackRight");
+  store->coins = store->pack1 = -1;
+  packs->Buy();
+  // No frame has ended since: the commit came from the purchase itself.
+  EXPECT_EQ(store->coins, 5000);
+  EXPECT_EQ(store->pack1, 1);
 }
 
 TEST_F(MenuFlowTest, PlayingAPackStoresItAndLoadsTheCity) {
@@ -190,6 +237,18 @@ TEST_F(MenuFlowTest, PlayingAPackStoresItAndLoadsTheCity) {
   EXPECT_EQ(Core::CurrentPack(), 1);
   ASSERT_GT(SecondsUntil([] { return Settled("Gameplay"); }), 0);
   EXPECT_TRUE(log.Contains("Advertisement : ShowAppOpen"));
+  // The player has the pack's bodies: no flyer, and no pad offers one.
+  Frames(2);
+  ASSERT_NE(PlayerController::Inst(), nullptr);
+  EXPECT_EQ(PlayerController::Inst()->Shapes.size(), 4u);
+  int flyerButtons = 0;
+  for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+    for (Button* b : root->GetComponentsInChildren<Button>(true))
+      if (b->gameObject()->name() == "btn_Fly") {
+        ++flyerButtons;
+        EXPECT_FALSE(b->gameObject()->activeSelf());
+      }
+  EXPECT_GT(flyerButtons, 0) << "the pads were looked at";
 }
 
 TEST_F(MenuFlowTest, CarSelectionPlayLoadsTheRace) {
