@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/race/CarChoice.h"
+#include "content/ui/CrossPromo.h"
 #include "content/ui/ScreenParts.h"
 #include "content/ui/Skin.h"
 #include "content/ui/UiBuild.h"
@@ -123,6 +124,7 @@ Home* BuildHome(Menu* menu, Transform* canvas, InfoBar* bar) {
                                  Vector2{270, -200}, round, ButtonStyle::Round);
   home->moreGamesURL = "https://play.google.com/store/apps/developer?id=ShiftCity+Games";
   home->privacyURL = "https://shiftcity.example.com/privacypolicy.html";
+  BuildCrossPromoIcon(t, "CPIcon", Vector2{1.f, 0.5f}, Vector2{-160, -30}, 136);
   return home;
 }
 
