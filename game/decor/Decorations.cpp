@@ -103,7 +103,7 @@ void ParticleCollisionScript::FixedUpdate() {
     looked_ = true;
     system_ = Ref<ParticleSystem>(GetComponent<ParticleSystem>());
   }
-  if (system_) {
+  if (system_ && system_->particleCount() > 0 && CarNear()) {
     for (const Particle& p : system_->particles()) {
       const float radius = std::max(0.05f, p.size * 0.5f);
       Physics::OverlapSphereNonAlloc(p.position, radius, hits_, layerMask,
@@ -138,6 +138,18 @@ void ParticleCollisionScript::FixedUpdate() {
   for (Held& h : held_)
     if (h.left <= 0.f) Release(h);
   std::erase_if(held_, [](const Held& h) { return !h.car || h.left <= 0.f; });
+}
+
+bool ParticleCollisionScript::CarNear() {
+  // One query round the whole cloud first: most steps no car is anywhere near it.
+  const Vector3 centre = system_->transform()->position();
+  float reach = 0.f;
+  for (const Particle& p : system_->particles())
+    reach = std::max(reach, Vector3::Distance(p.position, centre) + std::max(0.05f, p.size * 0.5f));
+  Physics::OverlapSphereNonAlloc(centre, reach, hits_, layerMask, QueryTriggerInteraction::Ignore);
+  for (Collider* c : hits_)
+    if (c->GetComponentInParent<VehicleController>()) return true;
+  return false;
 }
 
 void ParticleCollisionScript::Release(Held& h) {

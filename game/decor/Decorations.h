@@ -124,6 +124,7 @@ class ParticleCollisionScript : public Behaviour {
     float left = 0.f;
   };
   void Release(Held& h);
+  bool CarNear();
 
   Ref<ParticleSystem> system_;
   bool looked_ = false;
