@@ -138,6 +138,22 @@ CPIcon* BuildCrossPromoIcon(Transform* parent, const char* name, Vector2 anchor,
                 Vector2{side * 1.6f, side * 0.24f}, static_cast<int>(side * 0.17f));
   caption->raycastTarget(false);
 
+  // Marked as an advert for the maker's own apps, on the frame so that it stays while the
+  // icon chooses.
+  GameObject* tag = UiObject("AdTag", obj->transform());
+  tag->GetComponent<RectTransform>()->SetAnchored(
+      Vector2{0.f, 1.f}, Vector2{side * 0.16f, -side * 0.1f}, Vector2{side * 0.3f, side * 0.17f});
+  auto* tagImage = tag->AddComponent<Image>();
+  tagImage->sprite(Sprite::Shape("pill"));
+  tagImage->color(Color(0.98f, 0.78f, 0.18f, 1.f));
+  tagImage->raycastTarget(false);
+  sc::Text* tagText =
+      MakeLabel(tag->transform(), "Text", "AD", Vector2{0.5f, 0.5f}, Vector2::zero(),
+                Vector2{side * 0.26f, side * 0.14f}, static_cast<int>(side * 0.11f),
+                TextAnchor::MiddleCenter, Color(0.12f, 0.1f, 0.05f, 1.f));
+  tagText->bold(true);
+  tagText->raycastTarget(false);
+
   auto* cp = obj->AddComponent<CPIcon>();
   cp->btn = Ref<Button>(button);
   cp->img = Ref<Image>(img);
@@ -145,6 +161,7 @@ CPIcon* BuildCrossPromoIcon(Transform* parent, const char* name, Vector2 anchor,
   cp->letter = Ref<sc::Text>(letter);
   cp->caption = Ref<sc::Text>(caption);
   cp->apps = PromotedApps();
+  cp->randomFirst = true;
   tile->SetActive(false);
   return cp;
 }

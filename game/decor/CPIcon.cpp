@@ -73,6 +73,8 @@ void CPIcon::OnEnable() {
   if (img) img->gameObject()->SetActive(false);
   if (btn) btn->onClick.RemoveAllListeners();
   if (apps.empty()) return;
+  if (!chosen_ && randomFirst) index_ = Random::Range(0, static_cast<int>(apps.size()));
+  chosen_ = true;
   // Whole milliseconds, the fraction dropped.
   const int ms = static_cast<int>(Random::Range(kFirstWaitMin, kFirstWaitMax) * 1000.f);
   Ref<CPIcon> self(this);

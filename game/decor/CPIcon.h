@@ -62,6 +62,9 @@ class CPIcon : public Behaviour {
   Ref<Text> letter;
   Ref<Text> caption;  // may be absent
   std::vector<App> apps;
+  // Whether the icon's first choice is a random app rather than the first of `apps`, so that
+  // an icon made anew with its screen (each visit to the menu scene) promotes the apps in turn.
+  bool randomFirst = false;
 
   static void Reflect(Reflector<CPIcon>& r) {
     r.Field("btn", &CPIcon::btn)
@@ -69,10 +72,11 @@ class CPIcon : public Behaviour {
         .Field("emblem", &CPIcon::emblem)
         .Field("letter", &CPIcon::letter)
         .Field("caption", &CPIcon::caption)
-        .Field("apps", &CPIcon::apps);
+        .Field("apps", &CPIcon::apps)
+        .Field("randomFirst", &CPIcon::randomFirst);
   }
 
-  // The index in `apps` of the app chosen last (0 before the first choice).
+  // The index in `apps` of the app chosen last (0 before the first choice, unless randomFirst).
   int index() const { return index_; }
   // Whether the icon shows an app now.
   bool showing() const { return showing_; }
@@ -98,6 +102,7 @@ class CPIcon : public Behaviour {
   // Bumped by every enable and disable: a pending choice with an older ticket is void.
   int ticket_ = 0;
   bool showing_ = false;
+  bool chosen_ = false;  // a first choice has been made
 };
 
 }  // namespace sc

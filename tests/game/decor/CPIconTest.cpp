@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,30 @@ TEST_F(CPIconTest, AnIconShownAgainTriesItsPreviousAppFirst) {
   Seconds(0.52);
   ASSERT_TRUE(second->showing());
   EXPECT_EQ(second->index(), previous);
+}
+
+TEST_F(CPIconTest, ARandomFirstIconStartsAnywhereInTheListThenKeepsItsApp) {
+  const std::vector<CPIcon::App> apps = {App("com.example.one"), App("com.example.two"),
+                                         App("com.example.three")};
+  std::set<int> firsts;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    Engine::Reset();
+    Random::InitState(seed);
+    CPIcon* icon = Icon(apps, false);
+    icon->randomFirst = true;
+    icon->gameObject()->SetActive(true);
+    Seconds(0.6);
+    ASSERT_TRUE(icon->showing());
+    firsts.insert(icon->index());
+    const int first = icon->index();
+    for (int visit = 0; visit < 3; ++visit) {
+      icon->gameObject()->SetActive(false);
+      icon->gameObject()->SetActive(true);
+      Seconds(0.6);
+      EXPECT_EQ(icon->index(), first) << "a shown-again icon changed its app";
+    }
+  }
+  EXPECT_EQ(firsts.size(), apps.size());
 }
 
 TEST_F(CPIconTest, AChoicePendingWhenTheIconIsPutAwayOrDestroyedIsDropped) {

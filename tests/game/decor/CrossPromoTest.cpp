@@ -140,6 +140,7 @@ TEST_F(CrossPromoHomeTest, TheHomeScreensIconOpensItsAppsStorePage) {
   EXPECT_EQ(recorder.openedURLs(), std::vector<std::string>{"market://details?id=" + link});
   EXPECT_EQ(Shown(), Panel::ID::Home);
 
+  EXPECT_TRUE(icon->randomFirst);
   // Away and back: the icon chooses again, first trying the app it showed.
   Tap("btn_Play");
   EXPECT_FALSE(icon->gameObject()->activeInHierarchy());
