@@ -116,24 +116,28 @@ void ParticleCollisionScript::FixedUpdate() {
   for (Held& h : held_) {
     VehicleController* car = h.car.get();
     if (!car) continue;
+    h.left -= dt;
+    Rigidbody* body = car->rigidbody();
+    Vector3 v = body ? body->velocity() : Vector3::zero();
+    v.y = 0.f;
+    const float speed = v.magnitude();
+    if (speed <= crawlSpeed) {
+      // Down to a crawl the car is let be, so that one stopped in a lasting cloud can still
+      // creep out of it.
+      if (car->brakeInput == kBrake) car->brakeInput = 0.f;
+      continue;
+    }
     car->brakeInput = kBrake;
     // The car's own step may already have taken its driver's inputs: the full brake's force
     // goes onto the body as well, against its motion along the ground.
-    Rigidbody* body = car->rigidbody();
-    if (body && !body->isKinematic()) {
-      Vector3 v = body->velocity();
-      v.y = 0.f;
-      const float speed = v.magnitude();
-      if (speed > 0.3f) {
-        const WheelCollider* wheel = car->frontLeftWheel.get();
-        const float radius = wheel ? std::max(0.1f, wheel->radius()) : 0.35f;
-        const float force = car->brakeTorque * 4.f / radius;
-        // Never more than stops the car within this step.
-        const float most = body->mass() * speed / std::max(dt, 1e-4f);
-        body->AddForce(v / speed * -std::min(force, most));
-      }
+    if (!body->isKinematic()) {
+      const WheelCollider* wheel = car->frontLeftWheel.get();
+      const float radius = wheel ? std::max(0.1f, wheel->radius()) : 0.35f;
+      const float force = car->brakeTorque * 4.f / radius;
+      // Never more than takes the car down to the crawl within this step.
+      const float most = body->mass() * (speed - crawlSpeed) / std::max(dt, 1e-4f);
+      body->AddForce(v / speed * -std::min(force, most));
     }
-    h.left -= dt;
   }
   for (Held& h : held_)
     if (h.left <= 0.f) Release(h);

@@ -88,10 +88,10 @@ class HideAfterDelay : public Behaviour {
 };
 
 // When a particle of its object's particle system hits a car of the vehicle controller, the
-// car's brake input is set to 10000 (a full brake). The car's driver writes its inputs again at
-// every physics step, so the car is held off its controls for `holdTime` after the last hit
-// and handed back afterwards; a car whose control someone else took away meanwhile stays as it
-// is.
+// car's brake input is set to 10000 (a full brake). A car's driver writes its inputs again at
+// every physics step, so for `holdTime` after the last hit the brake is also pressed on the
+// car's body directly. The braking stops at `crawlSpeed`: a car that has come to a crawl in the
+// particles can always drive out of them.
 class ParticleCollisionScript : public Behaviour {
   SC_OBJECT(ParticleCollisionScript, Behaviour)
 
@@ -99,6 +99,7 @@ class ParticleCollisionScript : public Behaviour {
 
   Ref<GameObject> HitEffect;  // kept for the scene data; read by nothing
   float holdTime = 0.25f;     // seconds
+  float crawlSpeed = 3.f;     // m/s along the ground
   // Particles are probed against colliders on these layers.
   uint32_t layerMask = ~0u;
 
@@ -106,6 +107,7 @@ class ParticleCollisionScript : public Behaviour {
   static void Reflect(Reflector<ParticleCollisionScript>& r) {
     r.Field("HitEffect", &ParticleCollisionScript::HitEffect)
         .Field("holdTime", &ParticleCollisionScript::holdTime)
+        .Field("crawlSpeed", &ParticleCollisionScript::crawlSpeed)
         .Field("layerMask", &ParticleCollisionScript::layerMask);
   }
 

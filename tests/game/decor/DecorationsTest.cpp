@@ -219,6 +219,11 @@ TEST_F(ParticleBrakeTest, ACarDrivingIntoTheParticlesBrakesHardAgainstItsDriver)
   EXPECT_GT(dust->brakingCars(), 0);
   EXPECT_LT(braked->transform()->position().z, 70.f) << "drove through the dust unslowed";
   EXPECT_LT(braked->speed(), free->speed() * 0.5f);
+  // Braked to a crawl, never held: it creeps on through the dust.
+  const float z = braked->transform()->position().z;
+  Seconds(3);
+  EXPECT_GT(braked->transform()->position().z, z + 4.f) << "held at a standstill in the dust";
+  EXPECT_LT(braked->speed(), 3.f * 3.6f + 8.f);
   // Out of the cloud the car is let go and its driver takes it on.
   dust->gameObject()->SetActive(false);
   Seconds(0.1);
