@@ -168,7 +168,7 @@ void Crowds(Transform* root, const Vector3& start, const Vector3& t, int index) 
         if (h < 0.3f) continue;
         const Vector3 at = base - r * (across + (h - 0.65f) * 0.4f) + t * (z + (h - 0.5f) * 0.5f) +
                            Vector3(0, top, 0);
-        BuildSpectator(crowd->transform(), at, facing + (h - 0.5f) * 30.f, n);
+        BuildFan(crowd->transform(), at, facing + (h - 0.5f) * 30.f, n);
       }
     }
   }

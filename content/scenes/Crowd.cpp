@@ -138,12 +138,12 @@ AnimatorControllerPtr CheerAnimationsOf(const std::string& path, const Model& mo
 
 }  // namespace
 
-GameObject* BuildSpectator(Transform* parent, Vector3 position, float heading, int look) {
+GameObject* BuildFan(Transform* parent, Vector3 position, float heading, int look) {
   const std::string path = kLooks[static_cast<size_t>(look) % std::size(kLooks)];
   ModelPtr model = Models::Load(path);
   if (!model) return nullptr;
   GameObject* fan = model->Instantiate(parent);
-  fan->name("Spectator");
+  fan->name("Fan");
   fan->transform()->position(position);
   fan->transform()->rotation(Quaternion::Euler(0.f, heading, 0.f));
   for (Renderer* r : fan->GetComponentsInChildren<Renderer>()) r->castShadows = false;

@@ -92,7 +92,7 @@ void DecoratePlaza(unsigned layout) {
   for (float a : angles) {
     const float rad = a * 0.0174533f;
     const Vector3 at = centre + Vector3(std::sin(rad), 0, std::cos(rad)) * kFanRadius;
-    BuildSpectator(crowd->transform(), at, a + 180.f, look++);
+    BuildFan(crowd->transform(), at, a + 180.f, look++);
   }
 }
 
