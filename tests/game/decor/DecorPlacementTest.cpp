@@ -2,9 +2,11 @@
 // plaza and the gameplay screen, built by the game's own scenes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "content/race/RaceTracks.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -62,6 +64,22 @@ TEST_F(DecorPlacementTest, EveryRaceTrackCarriesItsDecorations) {
     ASSERT_TRUE(level->waypoints);
     for (Transform* point : level->waypoints->transform()->children())
       EXPECT_NE(point->gameObject()->GetComponent<Waypoint>(), nullptr);
+  }
+  // The gravel traps lie off the road, beyond the kerbs, where only a car running wide goes.
+  for (size_t i = 0; i < mode->levels.size(); ++i) {
+    const std::vector<Vector3> line = content::race::TrackLine(static_cast<int>(i));
+    Transform* trap = mode->levels[i]->transform()->Find("GravelTrap");
+    ASSERT_NE(trap, nullptr);
+    for (Transform* piece : trap->children()) {
+      float nearest = 1e9f;
+      for (const Vector3& p : line) {
+        Vector3 d = piece->position() - p;
+        d.y = 0.f;
+        nearest = std::min(nearest, d.magnitude());
+      }
+      EXPECT_GT(nearest, 7.f + 1.2f + 1.f) << mode->levels[i]->trackName << " " << piece->name();
+      EXPECT_LT(nearest, 7.f + 1.2f + 4.f) << mode->levels[i]->trackName << " " << piece->name();
+    }
   }
   // The race being run: markers off, the confetti put away once it has fallen, the hint gone.
   GameObject* hint = GameObject::Find("RaceHint");
