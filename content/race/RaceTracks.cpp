@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/audio/GameSounds.h"
+#include "content/race/RaceDecor.h"
 #include "content/ui/Skin.h"
 #include "content/ui/UiBuild.h"
 #include "engine/assets/Model.h"
@@ -238,6 +239,7 @@ class TrackBuilder {
     FinishLine(level);
     Grid(level);
     Route(level);
+    DecorateTrack(index_, root_, level);
     root_->gameObject()->SetActive(false);
     return level;
   }
@@ -677,6 +679,7 @@ void BuildRaceWorld(RaceMode* mode, Transform* canvas) {
       ->text("No video available right now");
   mode->pop_NoInternet = Ref<GameObject>(offline);
   offline->SetActive(false);
+  AddRaceHint(mode);
 }
 
 }  // namespace sc::content::race

@@ -10,6 +10,7 @@
 #include "content/desert/DesertCutscenes.h"
 #include "content/desert/DesertWorld.h"
 #include "content/race/RaceTracks.h"
+#include "content/scenes/GameplayDecor.h"
 #include "content/scenes/GameplayWorld.h"
 #include "content/templates/AudioManagerTemplate.h"
 #include "content/ui/GameplayScreen.h"
@@ -91,6 +92,7 @@ void BuildGameplay(Scene&) {
   GameObject* camera = AddCamera(true);
   auto* menu = AddMenu<InGame>(GameMusic());
   BuildGameplayScreen(menu, CanvasOf(menu));
+  AddGameplayHint(menu);
   // Over the gameplay screen and the HUD.
   BuildPlayScreens(menu, CanvasOf(menu));
   GameObject* obj = GameObject::Create("Manager");

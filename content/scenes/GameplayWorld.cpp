@@ -9,6 +9,7 @@
 #include "content/bosses/Bosses.h"
 #include "content/city/City.h"
 #include "content/demo/PlayerLooks.h"
+#include "content/scenes/GameplayDecor.h"
 #include "content/scenes/GameplayPopulation.h"
 #include "content/templates/PlayerTemplates.h"
 #include "content/ui/GameplayScreen.h"
@@ -132,6 +133,7 @@ void BuildGameplayWorld(Manager* manager) {
   BuildSky();
   const city::CityInfo info = city::Build(city::kGameplayLayout, nullptr);
   BuildGameplayPopulation(nullptr);
+  DecoratePlaza(city::kGameplayLayout);
   if (!manager) return;
   if (manager->TransformationCam) manager->TransformationCam->priority = 20;
   if (!manager->windFX) {

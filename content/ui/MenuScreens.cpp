@@ -7,6 +7,7 @@
 
 #include "content/race/CarChoice.h"
 #include "content/templates/PackLooks.h"
+#include "content/ui/CrossPromo.h"
 #include "content/ui/MenuShowroom.h"
 #include "content/ui/ScreenParts.h"
 #include "content/ui/SettingsScreen.h"
@@ -148,6 +149,7 @@ Home* BuildHome(Menu* menu, Transform* canvas, InfoBar* bar) {
         Vector2{left + step * static_cast<float>(i), -200});
   home->moreGamesURL = "https://play.google.com/store/apps/developer?id=ShiftCity+Games";
   home->privacyURL = "https://shiftcity.example.com/privacypolicy.html";
+  BuildCrossPromoIcon(t, "CPIcon", Vector2{1.f, 0.5f}, Vector2{-160, -30}, 136);
   return home;
 }
 
