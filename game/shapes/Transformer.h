@@ -60,6 +60,8 @@ class Transformer : public Behaviour {
   std::vector<shapeshift::Part> lookParts_;
   // Bumped by every arrival and departure: an older unfold stops.
   int lookRun_ = 0;
+  // This body's leaving copy and flash, reused from one change to the next.
+  shapeshift::Looks looks_;
 };
 
 }  // namespace sc

@@ -183,6 +183,8 @@ struct WorldImpl {
   std::vector<PhysicsActor*> dirtyShapes;
   std::vector<Ref<Collider>> dirtyColliders;
   std::vector<Ref<Rigidbody>> dirtyBodies;
+  // Actors given up, kept for reuse: pooled objects come and go all through play.
+  std::vector<PhysicsActor*> spareActors;
   bool dirty = false;
 
   uint32_t collidesWith[32];
@@ -232,6 +234,8 @@ struct WorldImpl {
   void Detach(Collider* c);
   PhysicsActor* CreateBodyActor(Rigidbody* b);
   void DestroyActor(PhysicsActor* a);
+  PhysicsActor* NewActor();
+  void Recycle(PhysicsActor* a);
   void AddActor(PhysicsActor* a);
   void RemoveFromWorld(PhysicsActor& a);
   void AddToWorld(PhysicsActor& a);
