@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/detail/BulletAccess.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace sc {
@@ -545,5 +546,15 @@ bool Physics::CheckSphere(const Vector3& center, float radius, uint32_t layerMas
   Overlap(center, radius, layerMask, triggers, true, found);
   return !found.empty();
 }
+
+namespace detail {
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+  RayWalk walk(from, to, result);
+  world.getBroadphase()->rayTest(from, to, walk);
+}
+
+}  // namespace detail
 
 }  // namespace sc

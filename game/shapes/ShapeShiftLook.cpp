@@ -251,21 +251,32 @@ Routine Unfold(std::vector<Part> parts, std::function<bool()> current) {
   }
 }
 
-bool PartsBounds(const std::vector<Part>& parts, Bounds& out) {
-  bool any = false;
-  for (const Part& p : parts) {
-    if (!p.transform) continue;
-    for (Renderer* r : p.transform->gameObject()->GetComponentsInChildren<Renderer>()) {
-      const Bounds b = r->bounds();
-      if (!std::isfinite(b.extents.x) || !std::isfinite(b.center.x)) continue;
-      if (any) {
-        out.Encapsulate(b);
-      } else {
-        out = b;
-        any = true;
-      }
+namespace {
+
+// Grows `out` by the renderers of active objects at or below `t`.
+void AddBounds(const Transform& t, Bounds& out, bool& any) {
+  if (!t.gameObject()->activeInHierarchy()) return;
+  for (const auto& c : t.gameObject()->components()) {
+    const auto* r = dynamic_cast<const Renderer*>(c.get());
+    if (!r) continue;
+    const Bounds b = r->bounds();
+    if (!std::isfinite(b.extents.x) || !std::isfinite(b.center.x)) continue;
+    if (any) {
+      out.Encapsulate(b);
+    } else {
+      out = b;
+      any = true;
     }
   }
+  for (const Transform* child : t.children()) AddBounds(*child, out, any);
+}
+
+}  // namespace
+
+bool PartsBounds(const std::vector<Part>& parts, Bounds& out) {
+  bool any = false;
+  for (const Part& p : parts)
+    if (p.transform) AddBounds(*p.transform, out, any);
   return any;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Core.h"
 #include "game/core/SavedKeys.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/packages/character/Health.h"
@@ -169,7 +170,7 @@ TEST_F(ShapeShiftLookBodiesTest, LaterChangesReuseTheCopyAndTheFlashShowingTheLo
 
   // The car's look is struck by a clip meanwhile: its part now stands taller.
   Transform* part = LookOf(car)->children()[0];
-  const int objectsBefore = SceneManager::GetActiveScene().objectCount();
+  const size_t objectsBefore = SceneManager::GetActiveScene().objectCount();
   Switch(ShapeID::Car);
   Seconds(1.0);
   part->localScale(Vector3(1, 2.5f, 1));
@@ -203,7 +204,7 @@ TEST_F(ShapeShiftLookBodiesTest, AFlashStillBurningStartsOverWhereTheNewChangeIs
   car->gameObject()->SetActive(true);
   shapeshift::Looks looks;
   GameObject* first = looks.Flash(Vector3(0, 0, 0), 2.f);
-  Frames(10);
+  Frames(15);  // the glow has burnt out, sparks and smoke are still up
   auto count = [](GameObject* flash) {
     int n = 0;
     for (ParticleSystem* ps : flash->GetComponentsInChildren<ParticleSystem>())
