@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BulletAllocator.h"
 #include "engine/physics/detail/BulletAccess.h"
 #include "engine/physics/detail/WorldImpl.h"
@@ -588,6 +589,10 @@ void WorldImpl::Step(float dt) {
     for (PhysicsActor* a : actors)
       if (a->kind == ActorKind::Body && a->object) ApplyBodyProperties(*a);
   }
+  // The first step in a newly loaded scene (its clock since the load starts again).
+  const float sinceLoad = Time::timeSinceLevelLoad();
+  if (sinceLoad < lastSinceLoad) KeepBulletRoom();
+  lastSinceLoad = sinceLoad;
   Flush();
   PushTransforms();
   Flush();

@@ -286,32 +286,57 @@ Looks::~Looks() {
   if (GameObject* f = flash_.get()) Destroy(f);
 }
 
-GameObject* Looks::Leave(const std::vector<Part>& parts) {
-  const Transform* body = BodyOf(parts);
-  if (!body) return nullptr;
+GameObject* Looks::Ghost(const std::vector<Part>& parts, const Transform& body) {
   GameObject* ghost = ghost_.get();
-  if (ghost && !GhostMatches(*ghost->transform(), *body, parts)) {
+  if (ghost && !GhostMatches(*ghost->transform(), body, parts)) {
     DestroyImmediate(ghost);
     ghost = nullptr;
   }
-  if (!ghost) {
-    // Built inactive so that nothing copied wakes up before it is stripped.
-    ghost = GameObject::Create("ShapeShiftGhost");
-    ghost->SetActive(false);
-    for (const Part& p : parts) {
-      if (!p.transform || p.transform->parent() != body) continue;
-      Instantiate(p.transform->gameObject(), ghost->transform());
-    }
-    KeepOnlyLooks(ghost);
-    ghost->AddComponent<ShapeShiftFold>();
-    ghost_ = ghost;
-  } else {
-    ghost->SetActive(false);
-    size_t i = 0;
-    const auto& copies = ghost->transform()->children();
-    for (const Part& p : parts)
-      if (p.transform && p.transform->parent() == body) CopyPose(*p.transform, *copies[i++]);
+  if (ghost) return ghost;
+  // Built inactive so that nothing copied wakes up before it is stripped.
+  ghost = GameObject::Create("ShapeShiftGhost");
+  ghost->SetActive(false);
+  for (const Part& p : parts) {
+    if (!p.transform || p.transform->parent() != &body) continue;
+    Instantiate(p.transform->gameObject(), ghost->transform());
   }
+  KeepOnlyLooks(ghost);
+  ghost->AddComponent<ShapeShiftFold>();
+  ghost_ = ghost;
+  return ghost;
+}
+
+GameObject* Looks::FlashObject() {
+  if (GameObject* flash = flash_.get()) return flash;
+  GameObject* flash = GameObject::Create("ShapeShiftFlash");
+  flash->SetActive(false);
+  Burst(flash, "Glow", ParticleSprite::Round, 3, 0.22f, 1.6f, Color(1.f, 0.97f, 0.85f, 1.f),
+        Color(1.f, 0.75f, 0.35f, 0.f), 0.f, 11u)
+      ->blend = ParticleBlend::Additive;
+  Burst(flash, "Sparks", ParticleSprite::Spark, 36, 0.55f, 0.5f, Color(1.f, 0.85f, 0.4f, 1.f),
+        Color(1.f, 0.35f, 0.1f, 0.f), 1.2f, 23u);
+  Burst(flash, "Smoke", ParticleSprite::Smoke, 14, 1.3f, 2.2f, Color(0.85f, 0.86f, 0.9f, 0.6f),
+        Color(0.55f, 0.56f, 0.6f, 0.f), -0.05f, 37u);
+  flash->AddComponent<ShapeShiftBurnout>();
+  flash_ = flash;
+  return flash;
+}
+
+void Looks::Warm(const std::vector<Part>& parts) {
+  if (const Transform* body = BodyOf(parts)) Ghost(parts, *body);
+  FlashObject();
+}
+
+GameObject* Looks::Leave(const std::vector<Part>& parts) {
+  const Transform* body = BodyOf(parts);
+  if (!body) return nullptr;
+  // Made now or earlier (warmed while loading, or a last change): posed as the parts are now.
+  GameObject* ghost = Ghost(parts, *body);
+  ghost->SetActive(false);
+  size_t i = 0;
+  const auto& copies = ghost->transform()->children();
+  for (const Part& p : parts)
+    if (p.transform && p.transform->parent() == body) CopyPose(*p.transform, *copies[i++]);
   ghost->transform()->position(body->position());
   ghost->transform()->rotation(body->rotation());
   ghost->transform()->localScale(body->lossyScale());
@@ -322,20 +347,7 @@ GameObject* Looks::Leave(const std::vector<Part>& parts) {
 
 GameObject* Looks::Flash(const Vector3& where, float size) {
   size = std::clamp(std::isfinite(size) ? size : 2.f, 0.5f, 20.f);
-  GameObject* flash = flash_.get();
-  if (!flash) {
-    flash = GameObject::Create("ShapeShiftFlash");
-    flash->SetActive(false);
-    Burst(flash, "Glow", ParticleSprite::Round, 3, 0.22f, 1.6f, Color(1.f, 0.97f, 0.85f, 1.f),
-          Color(1.f, 0.75f, 0.35f, 0.f), 0.f, 11u)
-        ->blend = ParticleBlend::Additive;
-    Burst(flash, "Sparks", ParticleSprite::Spark, 36, 0.55f, 0.5f, Color(1.f, 0.85f, 0.4f, 1.f),
-          Color(1.f, 0.35f, 0.1f, 0.f), 1.2f, 23u);
-    Burst(flash, "Smoke", ParticleSprite::Smoke, 14, 1.3f, 2.2f, Color(0.85f, 0.86f, 0.9f, 0.6f),
-          Color(0.55f, 0.56f, 0.6f, 0.f), -0.05f, 37u);
-    flash->AddComponent<ShapeShiftBurnout>();
-    flash_ = flash;
-  }
+  GameObject* flash = FlashObject();
   // Hidden first: a flash still burning clears and bursts again from the start.
   flash->SetActive(false);
   flash->transform()->position(where);

@@ -72,10 +72,17 @@ class Looks {
   // burning starts over). Plays the transformation sound there.
   GameObject* Flash(const Vector3& where, float size);
 
+  // Makes the copy of `parts` and the flash now, hidden, so that the first change in play
+  // makes nothing either (pooled characters call it while their pools are warmed).
+  void Warm(const std::vector<Part>& parts);
+
   GameObject* ghost() const { return ghost_.get(); }
   GameObject* flash() const { return flash_.get(); }
 
  private:
+  // The copy for the parts of `body`, made afresh when the parts' tree no longer matches it.
+  GameObject* Ghost(const std::vector<Part>& parts, const Transform& body);
+  GameObject* FlashObject();
   Ref<GameObject> ghost_, flash_;
 };
 

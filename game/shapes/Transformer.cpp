@@ -54,6 +54,11 @@ void Transformer::ShowDeparture() {
   }
 }
 
+void Transformer::WarmLooks() {
+  if (lookParts_.empty()) lookParts_ = shapeshift::FindParts(*transform());
+  if (!lookParts_.empty()) looks_.Warm(lookParts_);
+}
+
 void Transformer::ShowArrival() {
   const int run = ++lookRun_;
   if (lookParts_.empty()) lookParts_ = shapeshift::FindParts(*transform());

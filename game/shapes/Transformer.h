@@ -46,6 +46,9 @@ class Transformer : public Behaviour {
   // Editor wiring: finds hc, dm and anim on this object and points the step at this body.
   virtual void Reset();
 
+  // Makes this body's leaving copy and flash ahead of its first change of shape.
+  void WarmLooks();
+
   // For damage events wired in the scene.
   void damageReceived();
   void damageReceivedTraffic();

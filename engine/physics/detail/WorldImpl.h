@@ -191,6 +191,7 @@ struct WorldImpl {
   bool queriesHitTriggers = true;
   Vector3 gravity{0.f, -9.81f, 0.f};
   float stepDt = 0.02f;
+  float lastSinceLoad = 1e30f;  // seconds since the level load at the last step
   size_t bodies = 0;
 
   // Whether two actors may touch at all: layers, and that something can move.

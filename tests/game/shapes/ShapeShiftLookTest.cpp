@@ -199,6 +199,29 @@ TEST_F(ShapeShiftLookBodiesTest, LaterChangesReuseTheCopyAndTheFlashShowingTheLo
   EXPECT_EQ(fresh->transform()->children()[0]->children().size(), 2u);
 }
 
+// Warmed ahead (as pooled characters are while loading), even the first change makes nothing,
+// and what was made waits hidden.
+TEST_F(ShapeShiftLookBodiesTest, AWarmedLookMakesNothingAtItsFirstChange) {
+  car->gameObject()->SetActive(true);
+  std::vector<shapeshift::Part> parts = shapeshift::FindParts(*car->transform());
+  ASSERT_FALSE(parts.empty());
+  shapeshift::Looks looks;
+  looks.Warm(parts);
+  ASSERT_NE(looks.ghost(), nullptr);
+  ASSERT_NE(looks.flash(), nullptr);
+  EXPECT_FALSE(looks.ghost()->activeSelf());
+  EXPECT_FALSE(looks.flash()->activeSelf());
+  EXPECT_EQ(looks.ghost()->GetComponentInChildren<Blinker>(true), nullptr);
+  EXPECT_EQ(Blinker::awake, 1) << "the car's own; nothing copied woke up";
+  const size_t objects = SceneManager::GetActiveScene().objectCount();
+  LookOf(car)->children()[0]->localScale(Vector3(1, 3, 1));  // the look moved on since
+  EXPECT_EQ(looks.Leave(parts), looks.ghost());
+  EXPECT_EQ(looks.Flash(Vector3::zero(), 2.f), looks.flash());
+  EXPECT_EQ(SceneManager::GetActiveScene().objectCount(), objects);
+  EXPECT_NEAR(looks.ghost()->transform()->children()[0]->children()[0]->localScale().y, 3.f, 1e-5f)
+      << "posed as the body is now, not as it was warmed";
+}
+
 // A flash asked for while the last one still burns starts over at the new place.
 TEST_F(ShapeShiftLookBodiesTest, AFlashStillBurningStartsOverWhereTheNewChangeIs) {
   car->gameObject()->SetActive(true);
