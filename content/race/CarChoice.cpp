@@ -63,6 +63,8 @@ void BuildCarChoice(CarSelection* screen) {
       MakeLabel(t, "txtPrice", "", Vector2{0.5f, 0.5f}, Vector2{300, 30}, Vector2{300, 44}, 32));
   screen->btnBuy = Ref<Button>(MakeButton(t, "btnBuy", "Buy", icon::Coin, Vector2{0.5f, 0.5f},
                                           Vector2{300, -40}, Vector2{220, 70}));
+  screen->txtMessage = Ref<Text>(MakeLabel(t, "txtMessage", "", Vector2{0.5f, 0.5f},
+                                           Vector2{300, -102}, Vector2{380, 32}, 22));
 }
 
 }  // namespace sc::content::race

@@ -104,12 +104,16 @@ void Animator::BindBones() {
   if (root == bonesRoot_ && channelBones_.size() == bound_->states.size()) return;
   bonesRoot_ = root;
   bones_.clear();
-  channelBones_.assign(bound_->states.size(), {});
+  // Lists keep their room: a character whose look swaps models rebinds often.
+  channelBones_.resize(bound_->states.size());
+  for (std::vector<int>& channels : channelBones_) channels.clear();
+  static std::vector<Transform*> stack;  // main thread only, like every animator
   auto find = [&](const std::string& name) -> int {
     for (size_t i = 0; i < bones_.size(); ++i)
       if (bones_[i].transform && bones_[i].transform->name() == name) return static_cast<int>(i);
     // Depth first, the root itself included.
-    std::vector<Transform*> stack{root};
+    stack.clear();
+    stack.push_back(root);
     while (!stack.empty()) {
       Transform* t = stack.back();
       stack.pop_back();

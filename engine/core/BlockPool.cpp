@@ -50,6 +50,7 @@ void* BlockPool::Allocate(size_t size) {
     std::lock_guard<std::mutex> hold(lock_);
     if (FreeBlock* b = free_[static_cast<size_t>(c)]) {
       free_[static_cast<size_t>(c)] = b->next;
+      --freeCount_[static_cast<size_t>(c)];
       ++stats_.reused;
       ++stats_.live;
       stats_.bytesKept -= ClassSize(c);
@@ -88,7 +89,28 @@ void BlockPool::Free(void* p) {
   auto* b = static_cast<FreeBlock*>(p);
   b->next = free_[c];
   free_[c] = b;
+  ++freeCount_[c];
   stats_.bytesKept += ClassSize(static_cast<int>(c));
+}
+
+void BlockPool::Reserve(size_t size, size_t count) {
+  const int c = ClassOf(size ? size : 1);
+  if (c < 0) return;
+  const size_t k = static_cast<size_t>(c);
+  std::lock_guard<std::mutex> hold(lock_);
+  while (freeCount_[k] < count) {
+    auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + ClassSize(c)));
+    if (!h) return;
+    h->sizeClass = static_cast<uint32_t>(c);
+    h->unused = 0;
+    h->mark = kMark;
+    ++stats_.systemAllocations;
+    auto* b = reinterpret_cast<FreeBlock*>(h + 1);
+    b->next = free_[k];
+    free_[k] = b;
+    ++freeCount_[k];
+    stats_.bytesKept += ClassSize(c);
+  }
 }
 
 void BlockPool::Trim() {
@@ -102,6 +124,7 @@ void BlockPool::Trim() {
       head = next;
     }
   }
+  freeCount_.fill(0);
   stats_.bytesKept = 0;
 }
 

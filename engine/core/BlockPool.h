@@ -46,6 +46,10 @@ class BlockPool {
   void Free(void* p);
   // Returns every kept block to the system (blocks out are untouched).
   void Trim();
+  // Takes blocks from the system until at least `count` blocks of the class that serves `size`
+  // are kept, so that a library's peaks in play are met from the pool. Sizes above the largest
+  // class are ignored.
+  void Reserve(size_t size, size_t count);
 
   Stats stats() const;
   const char* name() const { return name_; }
@@ -65,6 +69,7 @@ class BlockPool {
   const char* name_;
   mutable std::mutex lock_;
   std::array<FreeBlock*, kClasses> free_{};
+  std::array<size_t, kClasses> freeCount_{};
   Stats stats_;
 };
 

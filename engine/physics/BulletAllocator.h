@@ -11,5 +11,8 @@ namespace sc {
 void InstallBulletAllocator();
 // The pool Bullet allocates from (installing it if needed).
 BlockPool& BulletPool();
+// Tops the pool's free blocks up to the room a busy scene needs in play on top of what is in
+// use. The physics world calls it at its first step in each newly loaded scene.
+void KeepBulletRoom();
 
 }  // namespace sc

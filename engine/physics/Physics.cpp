@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/detail/BulletAccess.h"
 #include "engine/physics/detail/WorldImpl.h"
 
 namespace sc {
@@ -96,6 +97,169 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     return m_closestHitFraction;
   }
 };
+
+// The ray against one box at `pose`, in fractions of from -> to: where it enters, if that is
+// before `before`, and the face's outward normal in world space. A ray starting inside the box
+// does not hit it. Exact where Bullet's iterative convex cast is only close, and a few times
+// cheaper; boxes are most of what rays meet (buildings, cars, props).
+bool RayBox(const btVector3& from, const btVector3& to, const btVector3& half,
+            const btTransform& pose, btScalar before, btScalar& fraction, btVector3& normal) {
+  const btVector3 a = pose.invXform(from);
+  const btVector3 d = pose.invXform(to) - a;
+  btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+  int axis = -1;
+  btScalar side = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < btScalar(1e-12)) {
+      if (a[i] < -half[i] || a[i] > half[i]) return false;
+      continue;
+    }
+    const btScalar inv = btScalar(1) / d[i];
+    btScalar near = (-half[i] - a[i]) * inv, far = (half[i] - a[i]) * inv;
+    btScalar s = -1;
+    if (near > far) {
+      std::swap(near, far);
+      s = 1;
+    }
+    if (near > enter) {
+      enter = near;
+      axis = i;
+      side = s;
+    }
+    leave = std::min(leave, far);
+    if (enter > leave) return false;
+  }
+  if (axis < 0 || enter < 0 || enter >= before) return false;
+  btVector3 local(0, 0, 0);
+  local[axis] = side;
+  fraction = enter;
+  normal = pose.getBasis() * local;
+  return true;
+}
+
+// Tells a hit on compound child `index` apart, as Bullet's own compound ray test does.
+struct ChildRay final : btCollisionWorld::RayResultCallback {
+  btCollisionWorld::RayResultCallback& user;
+  int index;
+  ChildRay(btCollisionWorld::RayResultCallback& u, int i) : user(u), index(i) {
+    m_closestHitFraction = u.m_closestHitFraction;
+    m_flags = u.m_flags;
+  }
+  bool needsCollision(btBroadphaseProxy* p) const override { return user.needsCollision(p); }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = index;
+    if (!r.m_localShapeInfo) r.m_localShapeInfo = &info;
+    const btScalar result = user.addSingleResult(r, normalInWorld);
+    m_closestHitFraction = user.m_closestHitFraction;
+    return result;
+  }
+};
+
+// The world's ray test (btCollisionWorld::rayTest walks the broadphase the same way), with
+// boxes, alone or in a compound, tested directly; every other shape goes to Bullet as before.
+struct RayWalk final : btBroadphaseRayCallback {
+  btVector3 from, to;
+  btTransform fromPose, toPose;
+  btCollisionWorld::RayResultCallback& result;
+
+  RayWalk(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& r)
+      : from(f), to(t), result(r) {
+    fromPose.setIdentity();
+    fromPose.setOrigin(from);
+    toPose.setIdentity();
+    toPose.setOrigin(to);
+    btVector3 dir = (to - from).normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+
+  void Box(const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& pose,
+           int child) {
+    btScalar fraction;
+    btVector3 normal;
+    const auto* box = static_cast<const btBoxShape*>(shape);
+    if (!RayBox(from, to, box->getHalfExtentsWithMargin(), pose, result.m_closestHitFraction,
+                fraction, normal))
+      return;
+    btCollisionWorld::LocalShapeInfo info;
+    info.m_shapePart = -1;
+    info.m_triangleIndex = child;
+    btCollisionWorld::LocalRayResult hit(obj, child >= 0 ? &info : nullptr, normal, fraction);
+    result.addSingleResult(hit, true);
+  }
+
+  // The ray against one object that passed the filter.
+  void Narrow(btCollisionObject* obj) {
+    const btCollisionShape* shape = obj->getCollisionShape();
+    const btTransform& pose = obj->getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+      Box(obj, shape, pose, -1);
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+      const auto* compound = static_cast<const btCompoundShape*>(shape);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+        const btCollisionShape* part = compound->getChildShape(i);
+        const btTransform partPose = pose * compound->getChildTransform(i);
+        if (part->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+          Box(obj, part, partPose, i);
+          continue;
+        }
+        ChildRay child(result, i);
+        btCollisionWorld::rayTestSingle(fromPose, toPose, obj, part, partPose, child);
+      }
+    } else {
+      btCollisionWorld::rayTestSingle(fromPose, toPose, obj, shape, pose, result);
+    }
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (result.m_closestHitFraction == btScalar(0)) return false;
+    // Bullet's own walk hands out the same object without const.
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (result.needsCollision(obj->getBroadphaseHandle())) Narrow(obj);
+    return true;
+  }
+};
+
+void RayTest(WorldImpl& w, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb) {
+  RayWalk walk(from, to, cb);
+  w.broadphase.rayTest(from, to, walk);
+}
+
+// Everything whose box meets the query box and that the filter may accept.
+struct BoxCollect final : btBroadphaseAabbCallback {
+  const QueryFilter* filter = nullptr;
+  std::vector<btCollisionObject*>* out = nullptr;
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (filter->MayAccept(proxy))
+      out->push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+};
+
+// Whether the segment from -> to meets the box lo..hi (the broadphase's own test per leaf).
+bool SegmentMeetsBox(const btVector3& from, const btVector3& to, const btVector3& lo,
+                     const btVector3& hi) {
+  btScalar enter = 0, leave = 1;
+  const btVector3 d = to - from;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < btScalar(1e-12)) {
+      if (from[i] < lo[i] || from[i] > hi[i]) return false;
+      continue;
+    }
+    btScalar a = (lo[i] - from[i]) / d[i], b = (hi[i] - from[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    enter = std::max(enter, a);
+    leave = std::min(leave, b);
+    if (enter > leave) return false;
+  }
+  return true;
+}
 
 struct ClosestSweep final : btCollisionWorld::ConvexResultCallback {
   QueryFilter filter;
@@ -199,13 +363,78 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   float length = QueryLength(w, origin, maxDistance);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
   ClosestRay cb(MakeFilter(layerMask, triggers));
-  w.world.rayTest(from, to, cb);
+  RayTest(w, from, to, cb);
   if (!cb.collider) return false;
   hit.distance = static_cast<float>(cb.m_closestHitFraction) * length;
   hit.point = origin + dir * hit.distance;
   hit.normal = FromBt(cb.normal).normalized();
   hit.collider = cb.collider;
   return true;
+}
+
+uint32_t Physics::RaycastGroup(const RayProbe* rays, int count, RaycastHit* hits,
+                               uint32_t layerMask, QueryTriggerInteraction triggers) {
+  count = std::clamp(count, 0, 32);
+  uint32_t result = 0;
+  struct Segment {
+    Vector3 dir;
+    float length;
+    btVector3 from, to;
+  };
+  Segment segments[32];
+  bool any = false;
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (int i = 0; i < count; ++i) {
+    const RayProbe& r = rays[i];
+    Segment& s = segments[i];
+    s.dir = r.direction.normalized();
+    s.length = 0.f;
+    if (s.dir.sqrMagnitude() == 0 || !(r.maxDistance > 0)) continue;
+    if (!std::isfinite(r.maxDistance)) {
+      if (Raycast(r.origin, r.direction, hits[i], r.maxDistance, layerMask, triggers))
+        result |= 1u << i;
+      continue;
+    }
+    s.length = r.maxDistance;
+    s.from = ToBt(r.origin);
+    s.to = ToBt(r.origin + s.dir * s.length);
+    lo.setMin(s.from);
+    lo.setMin(s.to);
+    hi.setMax(s.from);
+    hi.setMax(s.to);
+    any = true;
+  }
+  if (!any) return result;
+  WorldImpl& w = World();
+  w.Flush();
+  const QueryFilter filter = MakeFilter(layerMask, triggers);
+  // Main thread only, like every query.
+  static std::vector<btCollisionObject*> near;
+  near.clear();
+  BoxCollect collect;
+  collect.filter = &filter;
+  collect.out = &near;
+  w.broadphase.aabbTest(lo, hi, collect);
+  for (int i = 0; i < count; ++i) {
+    const Segment& s = segments[i];
+    if (s.length <= 0.f) continue;
+    ClosestRay cb(filter);
+    RayWalk walk(s.from, s.to, cb);
+    for (btCollisionObject* obj : near) {
+      if (cb.m_closestHitFraction == btScalar(0)) break;
+      const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+      if (!SegmentMeetsBox(s.from, s.to, proxy->m_aabbMin, proxy->m_aabbMax)) continue;
+      walk.Narrow(obj);
+    }
+    if (!cb.collider) continue;
+    RaycastHit& hit = hits[i];
+    hit.distance = static_cast<float>(cb.m_closestHitFraction) * s.length;
+    hit.point = rays[i].origin + s.dir * hit.distance;
+    hit.normal = FromBt(cb.normal).normalized();
+    hit.collider = cb.collider;
+    result |= 1u << i;
+  }
+  return result;
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
@@ -246,7 +475,7 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction,
   // Main thread only, like every query: one scratch list serves them all.
   static std::vector<AllRays::Hit> scratch;
   AllRays cb(MakeFilter(layerMask, triggers), scratch);
-  w.world.rayTest(from, to, cb);
+  RayTest(w, from, to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(),
             [](const AllRays::Hit& a, const AllRays::Hit& b) { return a.fraction < b.fraction; });
   for (const AllRays::Hit& h : cb.hits) {
@@ -317,5 +546,15 @@ bool Physics::CheckSphere(const Vector3& center, float radius, uint32_t layerMas
   Overlap(center, radius, layerMask, triggers, true, found);
   return !found.empty();
 }
+
+namespace detail {
+
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result) {
+  RayWalk walk(from, to, result);
+  world.getBroadphase()->rayTest(from, to, walk);
+}
+
+}  // namespace detail
 
 }  // namespace sc

@@ -62,6 +62,19 @@ class Physics {
       uint32_t layerMask = DefaultRaycastLayers,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+  // A few short rays close together (a car's feelers), cast as Raycast casts each one, but with
+  // one broadphase query for the box around them all. hits[i] is filled for each ray i that
+  // hits; the result has bit i set for it. At most 32 rays; every maxDistance must be finite
+  // (a ray that is not takes the plain path).
+  struct RayProbe {
+    Vector3 origin;
+    Vector3 direction;
+    float maxDistance = 0.f;
+  };
+  static uint32_t RaycastGroup(
+      const RayProbe* rays, int count, RaycastHit* hits, uint32_t layerMask = DefaultRaycastLayers,
+      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
   // Sweeps a sphere of `radius` from origin along direction; the first collider it touches.
   // hit.distance is how far the centre travelled; colliders overlapping the start are skipped.
   static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,

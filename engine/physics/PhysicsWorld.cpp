@@ -7,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BulletAllocator.h"
 #include "engine/physics/detail/BulletAccess.h"
 #include "engine/physics/detail/WorldImpl.h"
@@ -94,7 +95,9 @@ WorldImpl::WorldImpl() {
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&broadphaseFilter);
 }
 
-WorldImpl::~WorldImpl() = default;
+WorldImpl::~WorldImpl() {
+  for (PhysicsActor* a : spareActors) delete a;
+}
 
 WorldImpl& World() {
   if (!g_impl) PhysicsWorld::Get();
@@ -241,11 +244,36 @@ void WorldImpl::DestroyActor(PhysicsActor* a) {
   for (Collider* c : a->colliders)
     if (c && A::actor(*c) == a) A::actor(*c) = nullptr;
   if (a->kind == ActorKind::Body) --bodies;
-  delete a;
+  Recycle(a);
+}
+
+PhysicsActor* WorldImpl::NewActor() {
+  if (spareActors.empty()) return new PhysicsActor;
+  PhysicsActor* a = spareActors.back();
+  spareActors.pop_back();
+  return a;
+}
+
+void WorldImpl::Recycle(PhysicsActor* a) {
+  // Back to a fresh actor's state, but its lists keep their room for the next one.
+  std::vector<Collider*> colliders = std::move(a->colliders);
+  std::vector<uint64_t> childStamps = std::move(a->childStamps);
+  std::vector<std::unique_ptr<btCollisionShape>> shapes = std::move(a->shapes);
+  a->object.reset();  // the body before the shapes it points at
+  a->root.reset();
+  shapes.clear();
+  colliders.clear();
+  childStamps.clear();
+  a->~PhysicsActor();
+  new (a) PhysicsActor;
+  a->colliders = std::move(colliders);
+  a->childStamps = std::move(childStamps);
+  a->shapes = std::move(shapes);
+  spareActors.push_back(a);
 }
 
 PhysicsActor* WorldImpl::CreateBodyActor(Rigidbody* b) {
-  auto* a = new PhysicsActor;
+  PhysicsActor* a = NewActor();
   a->kind = ActorKind::Body;
   a->body = b;
   a->gameObject = b->gameObject();
@@ -273,7 +301,7 @@ void WorldImpl::Attach(Collider* c) {
     MarkShapeDirty(*ba);
     return;
   }
-  auto* a = new PhysicsActor;
+  PhysicsActor* a = NewActor();
   a->kind = c->isTrigger() ? ActorKind::Trigger : ActorKind::Static;
   a->own = c;
   a->gameObject = c->gameObject();
@@ -330,8 +358,11 @@ void WorldImpl::RebuildBody(PhysicsActor& a) {
   btTransform bodyPose = PoseOf(t) * a.offset;
   btTransform toBody = bodyPose.inverse();
 
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<btTransform> locals;
+  // Scratch lists that keep their room: bodies are rebuilt each time a pooled object is shown.
+  static std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  static std::vector<btTransform> locals;
+  shapes.clear();
+  locals.clear();
   a.childStamps.assign(a.colliders.size(), 0);
   for (size_t i = 0; i < a.colliders.size(); ++i) {
     Collider* c = a.colliders[i];
@@ -367,7 +398,8 @@ void WorldImpl::RebuildBody(PhysicsActor& a) {
     a.rigid()->setCollisionShape(used);
   }
   // The old shapes go only now that the body no longer points at them.
-  a.shapes = std::move(shapes);
+  a.shapes.swap(shapes);
+  shapes.clear();
   a.root = std::move(root);
 
   btRigidBody* r = a.rigid();
@@ -557,6 +589,10 @@ void WorldImpl::Step(float dt) {
     for (PhysicsActor* a : actors)
       if (a->kind == ActorKind::Body && a->object) ApplyBodyProperties(*a);
   }
+  // The first step in a newly loaded scene (its clock since the load starts again).
+  const float sinceLoad = Time::timeSinceLevelLoad();
+  if (sinceLoad < lastSinceLoad) KeepBulletRoom();
+  lastSinceLoad = sinceLoad;
   Flush();
   PushTransforms();
   Flush();

@@ -78,7 +78,24 @@ void ParticleSystem::Play(bool withChildren) {
     p.emitCarry_ = 0.0f;
     p.burstDue_ = true;
     p.random_.InitState(p.randomInitState);
+    p.ReserveForPeak();
   });
+}
+
+void ParticleSystem::ReserveForPeak() {
+  // Sized once for the most particles the cycle can have alive at a time (bursts of every cycle
+  // a particle outlives, plus the rate over a lifetime): after the first Play a steady emitter
+  // never grows its list again. Cleared lists keep their room.
+  const float life = std::max(startLifetime, 1e-4f);
+  const float cycle = std::max(duration, 1e-3f);
+  const double cycles = loop ? std::ceil(life / cycle) + 1.0 : 1.0;
+  const double rate = std::max(rateOverTime, 0.0f) * (loop ? life : std::min(life, cycle));
+  // A tenth and two more for what the frame steps and the carried fraction let live a little
+  // longer than a lifetime.
+  const double peak = std::max(burstCount, 0) * cycles + std::ceil(rate * 1.1) + 2.0;
+  const double cap = std::max(maxParticles, 0);
+  const auto want = static_cast<size_t>(std::min(peak, cap));
+  if (particles_.capacity() < want) particles_.reserve(want);
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior behavior) {
@@ -112,6 +129,11 @@ bool ParticleSystem::additive() const {
 }
 
 void ParticleSystem::Emit(int count) {
+  if (count <= 0) return;
+  const size_t want = std::min(particles_.size() + static_cast<size_t>(count),
+                               static_cast<size_t>(std::max(maxParticles, 0)));
+  // Grows by doubling as push_back would, but once for the whole call.
+  if (particles_.capacity() < want) particles_.reserve(std::max(want, 2 * particles_.capacity()));
   for (int i = 0; i < count; ++i) EmitOne();
 }
 

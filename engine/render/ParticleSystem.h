@@ -123,6 +123,7 @@ class ParticleSystem : public Behaviour {
   template <class F>
   void ForTree(bool withChildren, F&& f);
   void EmitOne();
+  void ReserveForPeak();
 
   std::vector<Particle> particles_;
   RandomStream random_;

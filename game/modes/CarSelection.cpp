@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/packages/vehicles/VehicleController.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/core/Core.h"
@@ -82,17 +83,28 @@ void CarSelection::ShowCar(int index) {
   if (btnBuy) btnBuy->gameObject()->SetActive(!owned);
   if (btn_Next) btn_Next->gameObject()->SetActive(owned);
   if (txtPrice) txtPrice->text(owned ? "" : std::to_string(car->price));
+  if (txtMessage) txtMessage->text("");
   if (active_ >= 0 && active_ < static_cast<int>(cars.size()) && cars[size_t(active_)])
     cars[size_t(active_)]->SetActive(true);
 }
 
 void CarSelection::Buy() {
   PlayerRaceCar* car = Find(active_);
-  if (!car || car->Unlocked()) return;
-  const int coins = Core::Coins();
-  if (coins < car->price) return;
-  Core::Coins(coins - car->price);
-  car->Unlocked(true);
+  if (!car) return;
+  if (!car->Unlocked()) {
+    const int coins = Core::Coins();
+    if (coins < car->price) {
+      const std::string why = "not enough coins: " + std::to_string(car->price) + " needed, " +
+                              std::to_string(coins) + " held";
+      Log::Info("CarSelection : " + car->gameObject()->name() + " not bought, " + why);
+      if (txtMessage) txtMessage->text(why);
+      return;
+    }
+    Core::Coins(coins - car->price);
+    car->Unlocked(true);
+  }
+  // Bought (or owned already): it is the car the next race gives the player.
+  RaceModeCar(car->Index);
   ShowCar(car->Index);
 }
 

@@ -21,6 +21,8 @@ class CarSelection : public Panel {
   Ref<Button> btnBuy;
   Ref<Text> txtPrice;
   Ref<Text> txtName;
+  // Why the shown car could not be bought ("not enough coins: ..."); empty otherwise.
+  Ref<Text> txtMessage;
   std::vector<Ref<GameObject>> cars;  // display objects by car index
   Ref<GameObject> env;
 
@@ -30,6 +32,7 @@ class CarSelection : public Panel {
         .Field("btnBuy", &CarSelection::btnBuy)
         .Field("txtPrice", &CarSelection::txtPrice)
         .Field("txtName", &CarSelection::txtName)
+        .Field("txtMessage", &CarSelection::txtMessage)
         .Field("cars", &CarSelection::cars)
         .Field("env", &CarSelection::env)
         .Method("ShowCar", &CarSelection::ShowCar)
@@ -49,7 +52,8 @@ class CarSelection : public Panel {
   int ActiveCar() const { return active_; }
   // Shows the catalogue car whose Index is `index` (nothing happens for an unknown index).
   void ShowCar(int index);
-  // Buys the shown car when the coins cover its price; too few coins change nothing.
+  // Buys the shown car when the coins cover its price and makes it the chosen one; too few
+  // coins change nothing and say so in txtMessage. A car already owned is chosen for free.
   void Buy();
   // Stores the shown car as the chosen one and loads the race scene with an app-open advert.
   void Play() override;

@@ -37,6 +37,17 @@ void AITransformable::Wire() {
     if (AIItem* item = child->gameObject()->GetComponent<AIItem>()) item->cont = this;
 }
 
+AIItem* AITransformable::Spawn() {
+  AIItem* copy = AIItem::Spawn();
+  // Made while the pools are warmed in the loading: each body's change of shape then makes
+  // no object in play, not even its first.
+  if (auto* made = dynamic_cast<AITransformable*>(copy))
+    if (TransformerController* c = made->controller.get())
+      for (const Ref<Transformer>& body : c->Shapes)
+        if (body) body->WarmLooks();
+  return copy;
+}
+
 Transformer* AITransformable::PickBody(ShapeID allowed, bool exact) const {
   TransformerController* c = controller.get();
   if (!c) return nullptr;

@@ -29,6 +29,8 @@ class AITransformable : public AIItem {
   void Update() override;
   // Editor wiring: `cont` of the root and of every body's item is this root.
   void Wire() override;
+  // The base copy, with every body's change-of-shape look made ahead.
+  AIItem* Spawn() override;
   // Takes the player's shape, placed by one body of that shape.
   void onSpawn() override;
   // Nothing: the bodies place themselves.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,9 +55,25 @@ std::vector<AIVehicle::Record>& Retired() {
   return records;
 }
 
-std::string Position(const Vector3& p) {
-  return "(" + std::to_string(static_cast<int>(std::lround(p.x))) + ", " +
-         std::to_string(static_cast<int>(std::lround(p.z))) + ")";
+// Appends "(x, z)" in whole metres.
+void AppendPosition(std::string& out, const Vector3& p) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "(%ld, %ld)", std::lround(p.x), std::lround(p.z));
+  out += buf;
+}
+
+// Every wheel at or below `t`, inactive objects included, without building a list: a car is
+// reset each time it is taken from its pool.
+void EnableWheels(Transform& t) {
+  for (const auto& c : t.gameObject()->components())
+    if (auto* wheel = dynamic_cast<WheelCollider*>(c.get())) wheel->enabled(true);
+  for (Transform* child : t.children()) EnableWheels(*child);
+}
+
+void AppendNumber(std::string& out, long n) {
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%ld", n);
+  out += buf;
 }
 
 }  // namespace
@@ -85,22 +102,45 @@ void AIVehicle::OnDestroy() {
 
 std::string AIVehicle::StillReason() const {
   std::string why;
-  if (RearGear)
-    why =
+  AppendStillReason(why);
+  return why;
+}
+
+void AIVehicle::AppendStillReason(std::string& out) const {
+  out += "car ";
+  AppendNumber(out, record_.serial);
+  out += " at ";
+  AppendPosition(out, transform()->position());
+  out += ": ";
+  if (RearGear) {
+    out +=
         waitingTime > 0.f ? "waiting" : (stopTimer >= 3.f ? "backing off" : "braking to back off");
-  else if (AIBrake)
-    why =
-        brakeFrom_ ? "queued behind car " + std::to_string(brakeFrom_->record().serial) : "braking";
-  else
-    why = "driving (accel " + std::to_string(AIAccel) + ")";
-  if (blocked_ && lastHit_) why += ", probes hit '" + lastHit_->name() + "'";
-  if (transform()->up().y < 0.7f) why += ", tilted";
-  const Transform* next = nextNode.get();
-  why += next
-             ? ", heading for '" + next->gameObject()->name() + "' at " + Position(next->position())
-             : ", no next node";
-  return "car " + std::to_string(record_.serial) + " at " + Position(transform()->position()) +
-         ": " + why;
+  } else if (AIBrake) {
+    if (brakeFrom_) {
+      out += "queued behind car ";
+      AppendNumber(out, brakeFrom_->record().serial);
+    } else {
+      out += "braking";
+    }
+  } else {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "driving (accel %f)", AIAccel);
+    out += buf;
+  }
+  if (blocked_ && lastHit_) {
+    out += ", probes hit '";
+    out += lastHit_->name();
+    out += "'";
+  }
+  if (transform()->up().y < 0.7f) out += ", tilted";
+  if (const Transform* next = nextNode.get()) {
+    out += ", heading for '";
+    out += next->gameObject()->name();
+    out += "' at ";
+    AppendPosition(out, next->position());
+  } else {
+    out += ", no next node";
+  }
 }
 
 void AIVehicle::Reflect(Reflector<AIVehicle>& r) {
@@ -219,7 +259,7 @@ void AIVehicle::Reset() {
   AIItem::Reset();
   VehicleControl* control = GetComponent<VehicleControl>();
   if (!control) return;
-  for (WheelCollider* wheel : GetComponentsInChildren<WheelCollider>(true)) wheel->enabled(true);
+  EnableWheels(*transform());
   if (VehicleController* car = GetComponent<VehicleController>()) car->enabled(true);
   control->enabled(true);
 }

@@ -100,6 +100,8 @@ class AIVehicle : public AIItem {
   static void ForgetRetired();
   // Why the car is not moving, in words, for the stand-still log line.
   std::string StillReason() const;
+  // The same appended to `out`: with a kept buffer, a line costs no allocation in play.
+  void AppendStillReason(std::string& out) const;
 
   void Awake() override;
   void OnDestroy() override;
@@ -111,8 +113,8 @@ class AIVehicle : public AIItem {
   void FollowNodes();
   Transform* ChooseExit(WaysControl& junction);
   void RefreshOffset(float width);
-  // Casts probe `i`; true on a hit.
-  bool Probe(float x, float a, float l, RaycastHit& hit) const;
+  // Casts the five probes into hits; bit i is set when probe i hit.
+  uint32_t CastProbes(RaycastHit* hits) const;
   void StartWaiting(float from, float to);
   void CountStillTime(float dt);
 

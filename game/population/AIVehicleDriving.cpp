@@ -1,7 +1,9 @@
 // How a traffic car drives once placed: probes, waiting and backing off, the route along the
 // road nodes, and the three outputs its VehicleControl hands to the car's physics.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -31,6 +33,12 @@ double NameNumber(const std::string& name) { return std::strtod(name.c_str(), nu
 
 enum class Side { Left, Centre, Right };
 
+// The stand-still lines are built here; the buffer keeps its room from one line to the next.
+std::string& StillLine() {
+  static std::string line;
+  return line;
+}
+
 // The five forward probes: origin x, sideways spread a, length l (all scaled by the car's
 // settings), and the side each one feels.
 struct ProbeSpec {
@@ -45,13 +53,20 @@ constexpr ProbeSpec kProbes[] = {{-1.f, -1.f, 7.f, Side::Left},
 
 }  // namespace
 
-bool AIVehicle::Probe(float x, float a, float l, RaycastHit& hit) const {
+uint32_t AIVehicle::CastProbes(RaycastHit* hits) const {
   const Transform* from = raycastPoint ? raycastPoint.get() : transform();
-  const Vector3 origin = from->TransformPoint(Vector3(x, 0.f, 0.f));
-  const Vector3 dir = from->TransformDirection(Vector3(a * rayCastAngle, 0.f, l * rayCastLentgh));
-  // Trigger volumes (road nodes, pick-ups) are never in the way.
-  return Physics::Raycast(origin, dir, hit, l * rayCastLentgh, layerMask,
-                          QueryTriggerInteraction::Ignore);
+  Physics::RayProbe rays[std::size(kProbes)];
+  for (size_t i = 0; i < std::size(kProbes); ++i) {
+    const ProbeSpec& p = kProbes[i];
+    rays[i].origin = from->TransformPoint(Vector3(p.x, 0.f, 0.f));
+    rays[i].direction =
+        from->TransformDirection(Vector3(p.a * rayCastAngle, 0.f, p.l * rayCastLentgh));
+    rays[i].maxDistance = p.l * rayCastLentgh;
+  }
+  // Trigger volumes (road nodes, pick-ups) are never in the way. The five lie within a few
+  // metres of the nose: one broadphase query serves them all.
+  return Physics::RaycastGroup(rays, static_cast<int>(std::size(kProbes)), hits, layerMask,
+                               QueryTriggerInteraction::Ignore);
 }
 
 void AIVehicle::StartWaiting(float from, float to) {
@@ -127,9 +142,12 @@ void AIVehicle::Drive(float dt) {
   float L = 0.f, R = 0.f;
   blocked_ = false;
   const Quaternion heading = transform()->rotation();
-  for (const ProbeSpec& probe : kProbes) {
-    RaycastHit hit;
-    if (!Probe(probe.x, probe.a, probe.l, hit)) continue;
+  RaycastHit hits[std::size(kProbes)];
+  const uint32_t hitMask = CastProbes(hits);
+  for (size_t i = 0; i < std::size(kProbes); ++i) {
+    if (!(hitMask & (1u << i))) continue;
+    const ProbeSpec& probe = kProbes[i];
+    const RaycastHit& hit = hits[i];
     const float d = hit.distance;
     switch (probe.side) {
       case Side::Left:
@@ -375,12 +393,18 @@ void AIVehicle::CountStillTime(float dt) {
       countedStuck_ = true;
       ++record_.standStills;
       if (AIController* manager = AIController::Inst()) ++manager->stats.stuckCars;
-      Log::Info("Traffic : stood still 10 s, " + StillReason());
+      std::string& line = StillLine();
+      line = "Traffic : stood still 10 s, ";
+      AppendStillReason(line);
+      Log::Info(line);
     }
   } else {
-    if (countedStuck_)
-      Log::Info("Traffic : car " + std::to_string(record_.serial) + " drives on after " +
-                std::to_string(static_cast<int>(stillTime_)) + " s");
+    if (countedStuck_) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "Traffic : car %d drives on after %d s", record_.serial,
+                    static_cast<int>(stillTime_));
+      Log::Info(buf);
+    }
     stillTime_ = 0.f;
     countedStuck_ = false;
   }

@@ -68,30 +68,145 @@ void KeepOnlyLooks(GameObject* root) {
   for (Component* comp : drop) DestroyImmediate(comp);
 }
 
+// The flash's three systems, in the order they are made; their sizes follow the body's.
+enum BurstKind { kGlow, kSparks, kSmoke, kBursts };
+
 ParticleSystem* Burst(GameObject* parent, const char* name, ParticleSprite sprite, int count,
-                      float speed, float lifetime, float size, float grow, Color from, Color to,
-                      float radius, float gravity, uint32_t seed) {
+                      float lifetime, float grow, Color from, Color to, float gravity,
+                      uint32_t seed) {
   GameObject* go = GameObject::Create(name, parent->transform());
-  go->SetActive(false);
   auto* ps = go->AddComponent<ParticleSystem>();
   ps->loop = false;
+  ps->playOnAwake = false;
   ps->duration = 0.1f;
   ps->rateOverTime = 0.f;
   ps->burstCount = count;
-  ps->startSpeed = speed;
+  ps->maxParticles = count;
   ps->startLifetime = lifetime;
-  ps->startSize = size;
   ps->endSizeMultiplier = grow;
   ps->startColor = from;
   ps->colorOverLifetime = true;
   ps->endColor = to;
-  ps->shape = radius > 0.f ? ParticleSystemShape::Sphere : ParticleSystemShape::Point;
-  ps->shapeRadius = std::max(radius, 0.01f);
   ps->gravityModifier = gravity;
   ps->sprite = sprite;
   ps->randomInitState = seed;
-  go->SetActive(true);
   return ps;
+}
+
+// Speed, size and spread of each system for a body `size` metres across.
+void SizeBurst(ParticleSystem& ps, BurstKind kind, float size) {
+  float speed = 0.f, particle = 0.f, radius = 0.f;
+  switch (kind) {
+    case kGlow:  // a white-hot core that swells and fades within a quarter second
+      particle = size * 0.65f;
+      break;
+    case kSparks:
+      speed = 4.f + 2.5f * size;
+      particle = 0.12f;
+      radius = size * 0.3f;
+      break;
+    case kSmoke:
+      speed = 1.2f;
+      particle = size * 0.6f;
+      radius = size * 0.4f;
+      break;
+    case kBursts:
+      break;
+  }
+  ps.startSpeed = speed;
+  ps.startSize = particle;
+  ps.shape = radius > 0.f ? ParticleSystemShape::Sphere : ParticleSystemShape::Point;
+  ps.shapeRadius = std::max(radius, 0.01f);
+}
+
+// Hides its object `left` seconds of game time after being shown.
+class ShapeShiftBurnout : public Behaviour {
+  SC_OBJECT(ShapeShiftBurnout, Behaviour)
+
+ public:
+  ShapeShiftBurnout() { UseHooks(kUpdate); }
+  float left = 0.f;
+  void Update() override {
+    left -= Time::deltaTime();
+    if (left <= 0.f) gameObject()->SetActive(false);
+  }
+};
+
+// Folds the ghost it sits on away over kFoldSeconds of game time, then hides it. It needs
+// nothing but its own object, so the fold ends on time whatever happens to the body.
+class ShapeShiftFold : public Behaviour {
+  SC_OBJECT(ShapeShiftFold, Behaviour)
+
+ public:
+  ShapeShiftFold() { UseHooks(kUpdate); }
+  std::vector<Part> parts;  // the ghost's direct children, whole as shown
+  float elapsed = 0.f;
+
+  void Begin() {
+    parts.clear();
+    for (Transform* child : transform()->children())
+      parts.push_back(Part{Ref<Transform>(child), child->localScale(), child->localRotation()});
+    elapsed = 0.f;
+  }
+  void Update() override {
+    elapsed += Time::deltaTime();
+    const bool done = elapsed >= kFoldSeconds;
+    const Shape s = Folding(done ? 1.f : elapsed / kFoldSeconds);
+    for (const Part& p : parts) Pose(p, s);
+    if (done) gameObject()->SetActive(false);
+  }
+};
+
+// Whether `copy` has the same tree of objects as `source` (what a copy keeps: the objects, not
+// every component).
+bool SameTree(const Transform& source, const Transform& copy) {
+  const auto& a = source.children();
+  const auto& b = copy.children();
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!SameTree(*a[i], *b[i])) return false;
+  return true;
+}
+
+// Puts `copy` in the pose and look `source` has now: local placement, what is shown, meshes
+// and materials. The trees are the same (SameTree).
+void CopyPose(const Transform& source, Transform& copy) {
+  copy.localPosition(source.localPosition());
+  copy.localRotation(source.localRotation());
+  copy.localScale(source.localScale());
+  GameObject* to = copy.gameObject();
+  const GameObject* from = source.gameObject();
+  if (to->activeSelf() != from->activeSelf()) to->SetActive(from->activeSelf());
+  if (const Renderer* r = from->GetComponent<Renderer>())
+    if (Renderer* c = to->GetComponent<Renderer>()) {
+      if (c->sharedMaterials != r->sharedMaterials) c->sharedMaterials = r->sharedMaterials;
+      if (c->enabled() != r->enabled()) c->enabled(r->enabled());
+    }
+  if (const MeshFilter* m = from->GetComponent<MeshFilter>())
+    if (MeshFilter* c = to->GetComponent<MeshFilter>()) c->mesh = m->mesh;
+  const auto& a = source.children();
+  const auto& b = copy.children();
+  for (size_t i = 0; i < a.size(); ++i) CopyPose(*a[i], *b[i]);
+}
+
+// The body the parts belong to: the parent of the live ones.
+const Transform* BodyOf(const std::vector<Part>& parts) {
+  const Transform* body = nullptr;
+  for (const Part& p : parts)
+    if (p.transform && p.transform->parent()) body = p.transform->parent();
+  return body;
+}
+
+// The ghost's children match the body's live parts, one for one and in order.
+bool GhostMatches(const Transform& ghost, const Transform& body, const std::vector<Part>& parts) {
+  const auto& copies = ghost.children();
+  size_t i = 0;
+  for (const Part& p : parts) {
+    if (!p.transform || p.transform->parent() != &body) continue;
+    if (i >= copies.size() || !SameTree(*p.transform, *copies[i])) return false;
+    ++i;
+  }
+  return i == copies.size();
 }
 
 }  // namespace
@@ -136,76 +251,114 @@ Routine Unfold(std::vector<Part> parts, std::function<bool()> current) {
   }
 }
 
-GameObject* MakeGhost(const std::vector<Part>& parts) {
-  const Transform* body = nullptr;
-  for (const Part& p : parts)
-    if (p.transform && p.transform->parent()) body = p.transform->parent();
-  if (!body) return nullptr;
-  // Built inactive so that nothing copied wakes up before it is stripped.
-  GameObject* ghost = GameObject::Create("ShapeShiftGhost");
-  ghost->SetActive(false);
-  ghost->transform()->position(body->position());
-  ghost->transform()->rotation(body->rotation());
-  ghost->transform()->localScale(body->lossyScale());
-  for (const Part& p : parts) {
-    if (!p.transform || p.transform->parent() != body) continue;
-    Instantiate(p.transform->gameObject(), ghost->transform());
+namespace {
+
+// Grows `out` by the renderers of active objects at or below `t`.
+void AddBounds(const Transform& t, Bounds& out, bool& any) {
+  if (!t.gameObject()->activeInHierarchy()) return;
+  for (const auto& c : t.gameObject()->components()) {
+    const auto* r = dynamic_cast<const Renderer*>(c.get());
+    if (!r) continue;
+    const Bounds b = r->bounds();
+    if (!std::isfinite(b.extents.x) || !std::isfinite(b.center.x)) continue;
+    if (any) {
+      out.Encapsulate(b);
+    } else {
+      out = b;
+      any = true;
+    }
   }
-  KeepOnlyLooks(ghost);
-  ghost->SetActive(true);
-  // Gone on time whether or not a fold ever runs: the routine needs an active owner, and a
-  // ghost left behind is a whole frozen copy of the body standing in the street.
-  Destroy(ghost, kFoldSeconds + 0.05f);
-  return ghost;
+  for (const Transform* child : t.children()) AddBounds(*child, out, any);
 }
 
-Routine Fold(Ref<GameObject> ghost) {
-  if (!ghost) co_return;
-  std::vector<Part> parts;
-  for (Transform* child : ghost->transform()->children())
-    parts.push_back(Part{Ref<Transform>(child), child->localScale(), child->localRotation()});
-  float elapsed = 0.f;
-  while (ghost && elapsed < kFoldSeconds) {
-    const Shape s = Folding(elapsed / kFoldSeconds);
-    for (const Part& p : parts) Pose(p, s);
-    co_await NextFrame{};
-    elapsed += Time::deltaTime();
-  }
-  if (ghost)
-    for (const Part& p : parts) Pose(p, Folding(1.f));
-}
+}  // namespace
 
 bool PartsBounds(const std::vector<Part>& parts, Bounds& out) {
   bool any = false;
-  for (const Part& p : parts) {
-    if (!p.transform) continue;
-    for (Renderer* r : p.transform->gameObject()->GetComponentsInChildren<Renderer>()) {
-      const Bounds b = r->bounds();
-      if (!std::isfinite(b.extents.x) || !std::isfinite(b.center.x)) continue;
-      if (any) {
-        out.Encapsulate(b);
-      } else {
-        out = b;
-        any = true;
-      }
-    }
-  }
+  for (const Part& p : parts)
+    if (p.transform) AddBounds(*p.transform, out, any);
   return any;
 }
 
-GameObject* Flash(const Vector3& where, float size) {
-  size = std::clamp(std::isfinite(size) ? size : 2.f, 0.5f, 20.f);
+Looks::~Looks() {
+  // The holder goes with its body; its copy and flash would otherwise stay hidden in the scene.
+  if (GameObject* g = ghost_.get()) Destroy(g);
+  if (GameObject* f = flash_.get()) Destroy(f);
+}
+
+GameObject* Looks::Ghost(const std::vector<Part>& parts, const Transform& body) {
+  GameObject* ghost = ghost_.get();
+  if (ghost && !GhostMatches(*ghost->transform(), body, parts)) {
+    DestroyImmediate(ghost);
+    ghost = nullptr;
+  }
+  if (ghost) return ghost;
+  // Built inactive so that nothing copied wakes up before it is stripped.
+  ghost = GameObject::Create("ShapeShiftGhost");
+  ghost->SetActive(false);
+  for (const Part& p : parts) {
+    if (!p.transform || p.transform->parent() != &body) continue;
+    Instantiate(p.transform->gameObject(), ghost->transform());
+  }
+  KeepOnlyLooks(ghost);
+  ghost->AddComponent<ShapeShiftFold>();
+  ghost_ = ghost;
+  return ghost;
+}
+
+GameObject* Looks::FlashObject() {
+  if (GameObject* flash = flash_.get()) return flash;
   GameObject* flash = GameObject::Create("ShapeShiftFlash");
-  flash->transform()->position(where);
-  // A white-hot core that swells and fades within a quarter second.
-  Burst(flash, "Glow", ParticleSprite::Round, 3, 0.f, 0.22f, size * 0.65f, 1.6f,
-        Color(1.f, 0.97f, 0.85f, 1.f), Color(1.f, 0.75f, 0.35f, 0.f), 0.f, 0.f, 11u)
+  flash->SetActive(false);
+  Burst(flash, "Glow", ParticleSprite::Round, 3, 0.22f, 1.6f, Color(1.f, 0.97f, 0.85f, 1.f),
+        Color(1.f, 0.75f, 0.35f, 0.f), 0.f, 11u)
       ->blend = ParticleBlend::Additive;
-  Burst(flash, "Sparks", ParticleSprite::Spark, 36, 4.f + 2.5f * size, 0.55f, 0.12f, 0.5f,
-        Color(1.f, 0.85f, 0.4f, 1.f), Color(1.f, 0.35f, 0.1f, 0.f), size * 0.3f, 1.2f, 23u);
-  Burst(flash, "Smoke", ParticleSprite::Smoke, 14, 1.2f, 1.3f, size * 0.6f, 2.2f,
-        Color(0.85f, 0.86f, 0.9f, 0.6f), Color(0.55f, 0.56f, 0.6f, 0.f), size * 0.4f, -0.05f, 37u);
-  Destroy(flash, 1.6f);
+  Burst(flash, "Sparks", ParticleSprite::Spark, 36, 0.55f, 0.5f, Color(1.f, 0.85f, 0.4f, 1.f),
+        Color(1.f, 0.35f, 0.1f, 0.f), 1.2f, 23u);
+  Burst(flash, "Smoke", ParticleSprite::Smoke, 14, 1.3f, 2.2f, Color(0.85f, 0.86f, 0.9f, 0.6f),
+        Color(0.55f, 0.56f, 0.6f, 0.f), -0.05f, 37u);
+  flash->AddComponent<ShapeShiftBurnout>();
+  flash_ = flash;
+  return flash;
+}
+
+void Looks::Warm(const std::vector<Part>& parts) {
+  if (const Transform* body = BodyOf(parts)) Ghost(parts, *body);
+  FlashObject();
+}
+
+GameObject* Looks::Leave(const std::vector<Part>& parts) {
+  const Transform* body = BodyOf(parts);
+  if (!body) return nullptr;
+  // Made now or earlier (warmed while loading, or a last change): posed as the parts are now.
+  GameObject* ghost = Ghost(parts, *body);
+  ghost->SetActive(false);
+  size_t i = 0;
+  const auto& copies = ghost->transform()->children();
+  for (const Part& p : parts)
+    if (p.transform && p.transform->parent() == body) CopyPose(*p.transform, *copies[i++]);
+  ghost->transform()->position(body->position());
+  ghost->transform()->rotation(body->rotation());
+  ghost->transform()->localScale(body->lossyScale());
+  ghost->GetComponent<ShapeShiftFold>()->Begin();
+  ghost->SetActive(true);
+  return ghost;
+}
+
+GameObject* Looks::Flash(const Vector3& where, float size) {
+  size = std::clamp(std::isfinite(size) ? size : 2.f, 0.5f, 20.f);
+  GameObject* flash = FlashObject();
+  // Hidden first: a flash still burning clears and bursts again from the start.
+  flash->SetActive(false);
+  flash->transform()->position(where);
+  const auto& systems = flash->transform()->children();
+  for (size_t i = 0; i < systems.size() && i < kBursts; ++i)
+    if (auto* ps = systems[i]->gameObject()->GetComponent<ParticleSystem>())
+      SizeBurst(*ps, static_cast<BurstKind>(i), size);
+  flash->GetComponent<ShapeShiftBurnout>()->left = 1.6f;
+  flash->SetActive(true);
+  for (Transform* child : systems)
+    if (auto* ps = child->gameObject()->GetComponent<ParticleSystem>()) ps->Play(false);
   if (const Sound& play = SoundHook()) play(where);
   return flash;
 }

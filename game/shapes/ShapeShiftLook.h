@@ -50,17 +50,42 @@ std::vector<Part> FindParts(const Transform& body);
 // took over); parts destroyed meanwhile are skipped.
 Routine Unfold(std::vector<Part> parts, std::function<bool()> current);
 
-// A copy of `parts` as they look now, at their world placement, holding only transforms,
-// mesh filters and renderers (nothing of the body's behaviour), under one root object named
-// "ShapeShiftGhost", destroyed kFoldSeconds later whether or not Fold runs. Null when there is
-// nothing to copy.
-GameObject* MakeGhost(const std::vector<Part>& parts);
-// Folds the ghost away over kFoldSeconds.
-Routine Fold(Ref<GameObject> ghost);
+// The leaving copy and the flash of one body, made on its first change of shape and reused
+// for every later one, so that changing shape in play makes no objects. Both are scene objects
+// of their own (they stay where the change happened while the character moves on) that hide
+// themselves when done; they are destroyed with this holder.
+class Looks {
+ public:
+  Looks() = default;
+  Looks(const Looks&) = delete;
+  Looks& operator=(const Looks&) = delete;
+  ~Looks();
 
-// The flash, sparks and smoke at `where`, sized for a body `size` metres across; removed
-// when they have burnt out. Plays the transformation sound there.
-GameObject* Flash(const Vector3& where, float size);
+  // A copy of `parts` as they look now, at their world placement, holding only transforms,
+  // mesh filters and renderers (nothing of the body's behaviour), under one root object named
+  // "ShapeShiftGhost". It folds itself away over kFoldSeconds of game time and then hides,
+  // whatever becomes of the body meanwhile. Null when there is nothing to copy. The copy is
+  // made again only when the parts' tree has changed shape since the last time.
+  GameObject* Leave(const std::vector<Part>& parts);
+  // The flash, sparks and smoke at `where`, sized for a body `size` metres across, under a
+  // root object named "ShapeShiftFlash" that hides once they have burnt out (a flash still
+  // burning starts over). Plays the transformation sound there.
+  GameObject* Flash(const Vector3& where, float size);
+
+  // Makes the copy of `parts` and the flash now, hidden, so that the first change in play
+  // makes nothing either (pooled characters call it while their pools are warmed).
+  void Warm(const std::vector<Part>& parts);
+
+  GameObject* ghost() const { return ghost_.get(); }
+  GameObject* flash() const { return flash_.get(); }
+
+ private:
+  // The copy for the parts of `body`, made afresh when the parts' tree no longer matches it.
+  GameObject* Ghost(const std::vector<Part>& parts, const Transform& body);
+  GameObject* FlashObject();
+  Ref<GameObject> ghost_, flash_;
+};
+
 // The world box of the parts' renderers; false when they have none.
 bool PartsBounds(const std::vector<Part>& parts, Bounds& out);
 

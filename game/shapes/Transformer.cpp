@@ -46,13 +46,17 @@ void Transformer::ShowDeparture() {
   if (lookParts_.empty() || !controller) return;
   // The copy shows the look as it is now (mid-unfold, mid-clip); the body itself is put back
   // whole for its next arrival.
-  GameObject* ghost = shapeshift::MakeGhost(lookParts_);
+  looks_.Leave(lookParts_);
   for (const shapeshift::Part& p : lookParts_) {
     if (!p.transform) continue;
     p.transform->localScale(p.scale);
     p.transform->localRotation(p.rotation);
   }
-  if (ghost) controller->StartCoroutine(shapeshift::Fold(Ref<GameObject>(ghost)));
+}
+
+void Transformer::WarmLooks() {
+  if (lookParts_.empty()) lookParts_ = shapeshift::FindParts(*transform());
+  if (!lookParts_.empty()) looks_.Warm(lookParts_);
 }
 
 void Transformer::ShowArrival() {
@@ -63,7 +67,7 @@ void Transformer::ShowArrival() {
   if (!shapeshift::PartsBounds(lookParts_, box))
     box = Bounds(transform()->position(), Vector3::one());
   const Vector3 size = box.size();
-  shapeshift::Flash(box.center, std::max({size.x, size.y, size.z}));
+  looks_.Flash(box.center, std::max({size.x, size.y, size.z}));
   Ref<Transformer> self(this);
   controller->StartCoroutine(
       shapeshift::Unfold(lookParts_, [self, run] { return self && self->lookRun_ == run; }));

@@ -46,6 +46,9 @@ class Transformer : public Behaviour {
   // Editor wiring: finds hc, dm and anim on this object and points the step at this body.
   virtual void Reset();
 
+  // Makes this body's leaving copy and flash ahead of its first change of shape.
+  void WarmLooks();
+
   // For damage events wired in the scene.
   void damageReceived();
   void damageReceivedTraffic();
@@ -60,6 +63,8 @@ class Transformer : public Behaviour {
   std::vector<shapeshift::Part> lookParts_;
   // Bumped by every arrival and departure: an older unfold stops.
   int lookRun_ = 0;
+  // This body's leaving copy and flash, reused from one change to the next.
+  shapeshift::Looks looks_;
 };
 
 }  // namespace sc

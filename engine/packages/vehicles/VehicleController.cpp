@@ -43,7 +43,7 @@ class ChassisRaycaster final : public btVehicleRaycaster {
       }
       const btCollisionObject* self;
     } cb(from, to, self_);
-    world_.rayTest(from, to, cb);
+    detail::RayTest(world_, from, to, cb);
     if (!cb.hasHit()) return nullptr;
     result.m_hitPointInWorld = cb.m_hitPointWorld;
     result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();

@@ -16,5 +16,9 @@ btDiscreteDynamicsWorld& BulletWorld();
 btRigidBody* BulletBody(Rigidbody& body);
 // The collision object holding the collider's shape (its body's for a compound child).
 btCollisionObject* BulletObject(Collider& collider);
+// btCollisionWorld::rayTest on `world` with the engine's own narrow tests for boxes: the same
+// hits, found exactly and a few times faster. Safe inside the step (a vehicle's wheels).
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& result);
 
 }  // namespace sc::detail

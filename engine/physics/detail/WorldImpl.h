@@ -183,12 +183,15 @@ struct WorldImpl {
   std::vector<PhysicsActor*> dirtyShapes;
   std::vector<Ref<Collider>> dirtyColliders;
   std::vector<Ref<Rigidbody>> dirtyBodies;
+  // Actors given up, kept for reuse: pooled objects come and go all through play.
+  std::vector<PhysicsActor*> spareActors;
   bool dirty = false;
 
   uint32_t collidesWith[32];
   bool queriesHitTriggers = true;
   Vector3 gravity{0.f, -9.81f, 0.f};
   float stepDt = 0.02f;
+  float lastSinceLoad = 1e30f;  // seconds since the level load at the last step
   size_t bodies = 0;
 
   // Whether two actors may touch at all: layers, and that something can move.
@@ -232,6 +235,8 @@ struct WorldImpl {
   void Detach(Collider* c);
   PhysicsActor* CreateBodyActor(Rigidbody* b);
   void DestroyActor(PhysicsActor* a);
+  PhysicsActor* NewActor();
+  void Recycle(PhysicsActor* a);
   void AddActor(PhysicsActor* a);
   void RemoveFromWorld(PhysicsActor& a);
   void AddToWorld(PhysicsActor& a);

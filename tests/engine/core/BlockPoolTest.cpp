@@ -118,5 +118,35 @@ TEST(BlockPoolTest, ThreadsSharingThePoolNeverGetTheSameBlockTwice) {
   EXPECT_EQ(pool.stats().live, 0u);
 }
 
+// Reserving tops a class up to the count asked for: the blocks out and back again in play are
+// then met without the system, and a second reserve takes nothing more.
+TEST(BlockPoolTest, ReserveKeepsRoomForAPeakAndOnlyTopsUp) {
+  BlockPool pool("test");
+  pool.Reserve(100, 8);  // the 128-byte class
+  ASSERT_EQ(pool.stats().systemAllocations, 8u);
+  EXPECT_EQ(pool.stats().bytesKept, 8u * 128u);
+  std::vector<void*> out;
+  for (int i = 0; i < 8; ++i) out.push_back(pool.Allocate(120));
+  EXPECT_EQ(pool.stats().systemAllocations, 8u) << "the peak came from the reserve";
+  for (void* p : out) {
+    EXPECT_TRUE(Aligned16(p));
+    std::memset(p, 0x5A, 128);
+  }
+  void* other = pool.Allocate(20);  // another class: not reserved
+  EXPECT_EQ(pool.stats().systemAllocations, 9u);
+  for (void* p : out) pool.Free(p);
+  pool.Free(other);
+  pool.Reserve(128, 8);
+  EXPECT_EQ(pool.stats().systemAllocations, 9u) << "eight are kept already";
+  pool.Reserve(128, 10);
+  EXPECT_EQ(pool.stats().systemAllocations, 11u);
+  pool.Reserve(BlockPool::kMaxBlock + 1, 4);  // above every class: nothing to keep
+  EXPECT_EQ(pool.stats().systemAllocations, 11u);
+  pool.Trim();
+  EXPECT_EQ(pool.stats().bytesKept, 0u);
+  pool.Reserve(128, 1);
+  EXPECT_EQ(pool.stats().systemAllocations, 12u) << "trimmed blocks are gone";
+}
+
 }  // namespace
 }  // namespace sc

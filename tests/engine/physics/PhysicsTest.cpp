@@ -68,6 +68,56 @@ TEST_F(PhysicsTest, RayDistancesAreExactAnywhereOnATurnedBox) {
       }
 }
 
+// A car-like body of several colliders: a turned box with an offset centre on the body itself,
+// a box on a child, a sphere on another child. Each ray names the collider it meets first with
+// the exact distance and face normal; a ray starting inside a part passes through that part.
+TEST_F(PhysicsTest, RaysOnABodyOfSeveralCollidersNameThePartTheyMeet) {
+  GameObject* car = GameObject::Create("Car");
+  car->transform()->position(Vector3(0, 0, 40));
+  car->transform()->rotation(Quaternion::Euler(0, 90, 0));
+  auto* hull = car->AddComponent<BoxCollider>();
+  hull->size(Vector3(2, 1, 4));
+  hull->center(Vector3(0, 0.5f, 0));
+  GameObject* roof = GameObject::Create("Roof", car->transform());
+  roof->transform()->localPosition(Vector3(0, 1.5f, -0.5f));
+  roof->AddComponent<BoxCollider>()->size(Vector3(2, 1, 2));
+  GameObject* ball = GameObject::Create("Ball", car->transform());
+  ball->transform()->localPosition(Vector3(0, 0.5f, 3.f));
+  ball->AddComponent<SphereCollider>()->radius(0.5f);
+  auto* body = car->AddComponent<Rigidbody>();
+  body->useGravity(false);
+  body->isKinematic(true);
+  Frames(1);
+  struct Case {
+    Vector3 from, dir;
+    const char* hits;  // null: nothing
+    float distance;
+    Vector3 normal;
+  };
+  // The car faces +X: its length runs along X from -2 to 2, its width along Z from 39 to 41.
+  const Case cases[] = {
+      {{-10, 0.5f, 40}, {1, 0, 0}, "Car", 8.f, {-1, 0, 0}},     // the hull's back end
+      {{0, 0.5f, 30}, {0, 0, 1}, "Car", 9.f, {0, 0, -1}},       // its side
+      {{-0.5f, 10, 40}, {0, -1, 0}, "Roof", 8.f, {0, 1, 0}},    // from above, the roof first
+      {{1.5f, 10, 40}, {0, -1, 0}, "Car", 9.f, {0, 1, 0}},      // past the roof, the hull
+      {{10, 0.5f, 40}, {-1, 0, 0}, "Ball", 6.5f, {1, 0, 0}},    // the ball ahead of the nose
+      {{0, 0.5f, 40}, {0, 0, 1}, nullptr, 0.f, {}},             // from inside the hull
+      {{-0.5f, 1.5f, 40}, {0, -1, 0}, "Car", 0.5f, {0, 1, 0}},  // inside the roof, onto the hull
+      {{-10, 5, 40}, {1, 0, 0}, nullptr, 0.f, {}},              // over it all
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.from << " " << c.dir);
+    RaycastHit hit;
+    const bool any = Physics::Raycast(c.from, c.dir, hit, 20.f);
+    ASSERT_EQ(any, c.hits != nullptr) << (any ? hit.collider->name() : "");
+    if (!any) continue;
+    EXPECT_EQ(hit.collider->name(), c.hits);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_LT(Vector3::Distance(hit.normal, c.normal), 1e-3f) << hit.normal;
+    EXPECT_EQ(hit.rigidbody(), body);
+  }
+}
+
 TEST_F(PhysicsTest, RaycastHonoursMasksAndTriggers) {
   using Q = QueryTriggerInteraction;
   struct Case {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
@@ -96,6 +98,50 @@ TEST_F(ParticleSystemTest, SameInitialStateGivesTheSameParticlesAndTheCapHolds) 
   ASSERT_EQ(a->particleCount(), 6);
   ASSERT_EQ(b->particleCount(), 6);
   for (int i = 0; i < 6; ++i) EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+}
+
+// Room for the most particles a cycle has alive at once is made at Play, so a system in play
+// never grows its list (a heap allocation in the frame); a replay reuses the room.
+TEST_F(ParticleSystemTest, PlayMakesRoomForThePeakSoPlayingNeverGrowsTheList) {
+  struct Case {
+    const char* what;
+    bool loop;
+    float duration, lifetime, rate;
+    int burst, cap;
+  };
+  const Case cases[] = {
+      {"a one-off burst", false, 0.1f, 1.3f, 0, 36, 1000},
+      {"a steady stream", true, 1.f, 2.5f, 40, 0, 1000},
+      {"bursts every cycle that outlive it", true, 0.3f, 1.f, 0, 12, 1000},
+      {"stream and bursts", true, 0.5f, 0.75f, 25, 5, 1000},
+      {"held by the cap", true, 1.f, 5.f, 100, 0, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* go = GameObject::Create(c.what);
+    go->SetActive(false);  // plays on awake, once set up
+    auto* p = go->AddComponent<ParticleSystem>();
+    p->loop = c.loop;
+    p->duration = c.duration;
+    p->startLifetime = c.lifetime;
+    p->rateOverTime = c.rate;
+    p->burstCount = c.burst;
+    p->maxParticles = c.cap;
+    go->SetActive(true);
+    const size_t room = p->particles().capacity();
+    EXPECT_LE(room, static_cast<size_t>(c.cap));
+    int peak = 0;
+    for (int replay = 0; replay < 2; ++replay) {
+      for (int f = 0; f < 300; ++f) {
+        Frames(1, 1.0 / 60);
+        peak = std::max(peak, p->particleCount());
+        ASSERT_EQ(p->particles().capacity(), room) << "grew at frame " << f;
+      }
+      p->Stop(true, ParticleSystemStopBehavior::StopEmittingAndClear);
+      p->Play();
+    }
+    EXPECT_GT(peak, 0);
+  }
 }
 
 TEST_F(ParticleSystemTest, PlayOnAwakeAndDisableClears) {

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/packages/character/Health.h"
 #include "engine/render/Mesh.h"
@@ -142,10 +144,104 @@ TEST_F(ShapeShiftLookBodiesTest, TheNewLookUnfoldsTheOldFoldsAwayAndAFlashCovers
   Seconds(0.5);
   EXPECT_EQ(look->localScale(), Vector3(2, 1, 3)) << "back to exactly its own scale";
   EXPECT_TRUE(Quaternion::Angle(look->localRotation(), Quaternion::Euler(0, 30, 0)) < 1e-3f);
-  EXPECT_FALSE(ghostRef) << "folded away and gone";
-  EXPECT_TRUE(flashRef);
+  ASSERT_TRUE(ghostRef) << "kept for the robot's next departure";
+  EXPECT_FALSE(ghostRef->activeSelf()) << "folded away and hidden";
+  EXPECT_TRUE(flashRef->activeSelf());
   Seconds(1.5);
-  EXPECT_FALSE(flashRef) << "burnt out and removed";
+  ASSERT_TRUE(flashRef) << "kept for the car's next arrival";
+  EXPECT_FALSE(flashRef->activeSelf()) << "burnt out and hidden";
+}
+
+// Every later change reuses the body's own copy and flash: no object is made in play. The
+// reused copy still shows the body as it looks at that moment, and one whose look has gained a
+// part is copied afresh.
+TEST_F(ShapeShiftLookBodiesTest, LaterChangesReuseTheCopyAndTheFlashShowingTheLookOfThatMoment) {
+  Switch(ShapeID::Robot);
+  Seconds(1.0);
+  Switch(ShapeID::Car);
+  Seconds(2.0);
+  Ref<GameObject> ghost(GameObject::Find("ShapeShiftGhost"));
+  ASSERT_FALSE(ghost) << "hidden once folded";
+  Switch(ShapeID::Robot);
+  Frames(1);
+  ghost = GameObject::Find("ShapeShiftGhost");  // the car's
+  ASSERT_TRUE(ghost);
+  Seconds(2.0);
+
+  // The car's look is struck by a clip meanwhile: its part now stands taller.
+  Transform* part = LookOf(car)->children()[0];
+  const size_t objectsBefore = SceneManager::GetActiveScene().objectCount();
+  Switch(ShapeID::Car);
+  Seconds(1.0);
+  part->localScale(Vector3(1, 2.5f, 1));
+  Switch(ShapeID::Robot);
+  Frames(1);
+  EXPECT_EQ(SceneManager::GetActiveScene().objectCount(), objectsBefore)
+      << "nothing made for these changes";
+  GameObject* again = GameObject::Find("ShapeShiftGhost");
+  ASSERT_EQ(again, ghost.get()) << "the car's copy, reused";
+  Transform* copied = again->transform()->children()[0]->children()[0];
+  EXPECT_NEAR(copied->localScale().y, 2.5f, 1e-5f) << "shows the part as it was when it left";
+  EXPECT_EQ(again->GetComponentInChildren<Blinker>(), nullptr);
+  EXPECT_EQ(Vector3::Distance(again->transform()->position(), car->transform()->position()), 0.f);
+
+  // A part added to the car's look: the next copy has it too.
+  Seconds(1.0);
+  Switch(ShapeID::Car);
+  Seconds(1.0);
+  GameObject* extra = GameObject::Create("Extra", LookOf(car));
+  extra->AddComponent<MeshFilter>()->mesh = cube;
+  extra->AddComponent<MeshRenderer>();
+  Switch(ShapeID::Robot);
+  Frames(1);
+  GameObject* fresh = GameObject::Find("ShapeShiftGhost");
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->transform()->children()[0]->children().size(), 2u);
+}
+
+// Warmed ahead (as pooled characters are while loading), even the first change makes nothing,
+// and what was made waits hidden.
+TEST_F(ShapeShiftLookBodiesTest, AWarmedLookMakesNothingAtItsFirstChange) {
+  car->gameObject()->SetActive(true);
+  std::vector<shapeshift::Part> parts = shapeshift::FindParts(*car->transform());
+  ASSERT_FALSE(parts.empty());
+  shapeshift::Looks looks;
+  looks.Warm(parts);
+  ASSERT_NE(looks.ghost(), nullptr);
+  ASSERT_NE(looks.flash(), nullptr);
+  EXPECT_FALSE(looks.ghost()->activeSelf());
+  EXPECT_FALSE(looks.flash()->activeSelf());
+  EXPECT_EQ(looks.ghost()->GetComponentInChildren<Blinker>(true), nullptr);
+  EXPECT_EQ(Blinker::awake, 1) << "the car's own; nothing copied woke up";
+  const size_t objects = SceneManager::GetActiveScene().objectCount();
+  LookOf(car)->children()[0]->localScale(Vector3(1, 3, 1));  // the look moved on since
+  EXPECT_EQ(looks.Leave(parts), looks.ghost());
+  EXPECT_EQ(looks.Flash(Vector3::zero(), 2.f), looks.flash());
+  EXPECT_EQ(SceneManager::GetActiveScene().objectCount(), objects);
+  EXPECT_NEAR(looks.ghost()->transform()->children()[0]->children()[0]->localScale().y, 3.f, 1e-5f)
+      << "posed as the body is now, not as it was warmed";
+}
+
+// A flash asked for while the last one still burns starts over at the new place.
+TEST_F(ShapeShiftLookBodiesTest, AFlashStillBurningStartsOverWhereTheNewChangeIs) {
+  car->gameObject()->SetActive(true);
+  shapeshift::Looks looks;
+  GameObject* first = looks.Flash(Vector3(0, 0, 0), 2.f);
+  Frames(15);  // the glow has burnt out, sparks and smoke are still up
+  auto count = [](GameObject* flash) {
+    int n = 0;
+    for (ParticleSystem* ps : flash->GetComponentsInChildren<ParticleSystem>())
+      n += ps->particleCount();
+    return n;
+  };
+  const int burning = count(first);
+  GameObject* second = looks.Flash(Vector3(10, 0, 0), 2.f);
+  EXPECT_EQ(second, first);
+  Frames(1);
+  EXPECT_GT(count(second), burning) << "a full burst again, not what was left of the last";
+  for (ParticleSystem* ps : second->GetComponentsInChildren<ParticleSystem>())
+    for (const Particle& p : ps->particles()) EXPECT_GT(p.position.x, 5.f);
+  EXPECT_EQ(heard.size(), 2u);
 }
 
 // Switching back and forth faster than a look unfolds must not leave a part at a scale caught
@@ -163,16 +259,26 @@ TEST_F(ShapeShiftLookBodiesTest, QuickSwitchesLeaveEveryLookAtItsOwnScale) {
   EXPECT_EQ(GameObject::Find("ShapeShiftGhost"), nullptr);
 }
 
-// A ghost whose fold never ran (its owner was inactive, or it was stopped at once) must not
-// stay in the street as a frozen copy of the body.
-TEST_F(ShapeShiftLookBodiesTest, AGhostGoesOnTimeEvenWithoutItsFold) {
+// A ghost whose body's character is hidden or gone at once must not stay in the street as a
+// frozen copy of the body: it folds and hides on its own.
+TEST_F(ShapeShiftLookBodiesTest, AGhostGoesOnTimeWhateverBecomesOfItsBody) {
   car->gameObject()->SetActive(true);
   std::vector<shapeshift::Part> parts = shapeshift::FindParts(*car->transform());
   ASSERT_FALSE(parts.empty());
-  Ref<GameObject> ghost(shapeshift::MakeGhost(parts));
-  ASSERT_TRUE(ghost);
-  Seconds(shapeshift::kFoldSeconds + 0.1);
-  EXPECT_FALSE(ghost);
+  Ref<GameObject> ghost, flash;
+  {
+    shapeshift::Looks looks;
+    ghost = looks.Leave(parts);
+    flash = looks.Flash(Vector3::zero(), 1.f);
+    ASSERT_TRUE(ghost);
+    root->SetActive(false);
+    Seconds(shapeshift::kFoldSeconds + 0.1);
+    ASSERT_TRUE(ghost);
+    EXPECT_FALSE(ghost->activeSelf());
+  }
+  Frames(1);
+  EXPECT_FALSE(ghost) << "destroyed with its holder";
+  EXPECT_FALSE(flash);
 }
 
 }  // namespace
