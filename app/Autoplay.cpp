@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/CareerAutoplay.h"
+#include "app/FootballAutoplay.h"
 #include "app/MenuAutoplay.h"
 #include "app/RaceAutoplay.h"
 #include "app/ShapesAutoplay.h"
@@ -42,6 +43,10 @@ Autoplay::Autoplay(const RunnerOptions& options)
       source_(Input::NewSourceId()) {
   if (autoplay_ && options.play == "race") {
     race_ = std::make_unique<RaceAutoplay>();
+    autoplay_ = false;
+  }
+  if (autoplay_ && options.play == "football") {
+    football_ = std::make_unique<FootballAutoplay>();
     autoplay_ = false;
   }
   if (autoplay_ && !options.play.empty()) {
@@ -91,6 +96,7 @@ void Autoplay::BeforeFrame(int frame) {
   if (menu_) menu_->BeforeFrame(frame);
   if (career_) career_->BeforeFrame(frame);
   if (race_) race_->BeforeFrame(frame);
+  if (football_) football_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body

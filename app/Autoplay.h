@@ -12,14 +12,15 @@
 namespace sc::app {
 
 class CareerAutoplay;
+class FootballAutoplay;
 class MenuAutoplay;
 class RaceAutoplay;
 class ShapesAutoplay;
 
 // The Shapes scene has its own script (every shape switched to and fired), and so have the
 // menus (a start at Splash, Desert or MainMenu: every main-menu screen opened and left by
-// back); --play career|freeplay|race plays those modes from any scene; other scenes get the demo's
-// round.
+// back); --play career|freeplay|race plays those modes from any scene, --play football the
+// penalty game in the gameplay scene; other scenes get the demo's round.
 class Autoplay {
  public:
   explicit Autoplay(const RunnerOptions& options);
@@ -52,6 +53,7 @@ class Autoplay {
   std::unique_ptr<MenuAutoplay> menu_;
   std::unique_ptr<CareerAutoplay> career_;
   std::unique_ptr<RaceAutoplay> race_;
+  std::unique_ptr<FootballAutoplay> football_;
 };
 
 }  // namespace sc::app

@@ -56,7 +56,8 @@ const char* UsageText() {
          "  --headless          no window, no GL, no sound: fixed steps as fast as possible\n"
          "  --autoplay          a scripted player drives the game (window or headless)\n"
          "  --play MODE         autoplay that plays the career (its levels and bosses) or\n"
-         "                      buys and plays freeplay, or plays race mode (race)\n"
+         "                      buys and plays freeplay, or plays race mode (race), or\n"
+         "                      takes three penalties in the gameplay scene (football)\n"
          "  --scene NAME        the first scene (default: the content's first scene)\n"
          "  --frames N          stop after N frames (headless default 600)\n"
          "  --seconds S         stop after S seconds of game time\n"
@@ -94,8 +95,9 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       o.autoplay = true;
     } else if (a == "--play") {
       if (!value(o.play)) return std::nullopt;
-      if (o.play != "career" && o.play != "freeplay" && o.play != "race") {
-        error = "--play needs career, freeplay or race, not '" + o.play + "'";
+      if (o.play != "career" && o.play != "freeplay" && o.play != "race" &&
+          o.play != "football") {
+        error = "--play needs career, freeplay, race or football, not '" + o.play + "'";
         return std::nullopt;
       }
       o.autoplay = true;
