@@ -83,7 +83,8 @@ void FootballAutoplay::BeforeFrame(int) {
       input_->Press(kFinger, from_);
       input_->Drag(kFinger, from_ + aim * scale, 6);
       step_ = Step::Flight;
-      timer_ = kHold;
+      // The first aim is held longer: long enough to look at the line.
+      timer_ = shots_ == 0 ? kHold * 5 : kHold;
       return;
     }
     case Step::Flight:
@@ -96,8 +97,8 @@ void FootballAutoplay::BeforeFrame(int) {
         step_ = Step::Done;
         return;
       }
-      if (!game->ball->goal && game->ball->outcome() != FootBall::Outcome::None &&
-          game->ball->timeSinceShot() < 4.f)
+      // Until the kicker has shot, and then until the ball is in or has had its chance.
+      if (!game->ball->isShoot || (!game->ball->goal && game->ball->timeSinceShot() < 2.5f))
         return;
       {
         const Vector2 aim = kAims[(shots_ - 1) % 3];

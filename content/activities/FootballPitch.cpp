@@ -301,13 +301,13 @@ FootballGame* BuildFootballGame(const Vector3& goal, const Quaternion& goalFacin
   game->player = kicker;
 
   GameObject* cam = GameObject::Create("FootballCam", t);
-  const Vector3 eye{0.f, 1.85f, -4.4f};
+  const Vector3 eye{0.f, 1.75f, -3.2f};
   cam->transform()->localPosition(eye);
   cam->transform()->localRotation(
       Quaternion::LookRotation(Vector3{0, 1.0f, kPenaltyDistance} - eye));
   auto* vcam = cam->AddComponent<VirtualCamera>();
   vcam->priority = 60;
-  vcam->fieldOfView = 55.f;
+  vcam->fieldOfView = 44.f;
   game->vcam = vcam;
 
   game->Effects = BuildConfetti(t);

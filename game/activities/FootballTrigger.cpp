@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -52,13 +53,18 @@ void TriggerHandler::Start() {
     btnShow->onClick.AddListener([self] {
       if (!self) return;
       if (self->Panel) self->Panel->SetActive(false);
+      // The offer stays away while the video plays; if no reward comes (no video to show, or
+      // it was closed early) it is offered again.
+      self->quietUntil_ = Time::unscaledTime() + self->retryDelay;
       Ads::ShowRewarded([self] {
         if (self) self->SpawnGameHere();
       });
     });
   if (btnClose)
     btnClose->onClick.AddListener([self] {
-      if (self) self->ShowOffer(self->inside_ && self->armed_);
+      if (!self) return;
+      self->dismissed_ = true;
+      self->ShowOffer(false);
     });
   ShowOffer(false);
 }
@@ -80,16 +86,21 @@ void TriggerHandler::Update() {
   }
   const bool offered =
       (FootBallPanel && FootBallPanel->activeSelf()) || (Panel && Panel->activeSelf());
-  if (!offered) return;
   // The offer belongs to the play screen: a pause screen or another screen over it hides it.
-  Panel::ID shown = Panel::active() ? Panel::active()->id() : Panel::ID::None;
-  if (shown != Panel::ID::Gameplay || !PlayerController::active()) ShowOffer(false);
+  const Panel::ID shown = Panel::active() ? Panel::active()->id() : Panel::ID::None;
+  const bool wanted = inside_ && armed_ && !game_ && !dismissed_ &&
+                      Time::unscaledTime() >= quietUntil_ && shown == Panel::ID::Gameplay &&
+                      PlayerController::active();
+  if (!wanted && offered)
+    ShowOffer(false);
+  else if (wanted && !offered && FootBallPanel)
+    FootBallPanel->SetActive(true);
 }
 
 void TriggerHandler::OnTriggerEnter(Collider& other) {
   if (!IsPlayer(other)) return;
   inside_ = true;
-  if (armed_ && !game_) ShowOffer(true);
+  dismissed_ = false;
 }
 
 void TriggerHandler::OnTriggerExit(Collider& other) {

@@ -30,6 +30,8 @@ class TriggerHandler : public Behaviour {
   std::function<FootballGame*()> gameResource;
   // How far (horizontally) the player must be from the spot for the offer to come back.
   float rearmDistance = 3.f;
+  // Real seconds after asking for the video before the offer may come back unanswered.
+  float retryDelay = 8.f;
 
   static void Reflect(Reflector<TriggerHandler>& r) {
     r.Field("FootBallPanel", &TriggerHandler::FootBallPanel)
@@ -37,7 +39,8 @@ class TriggerHandler : public Behaviour {
         .Field("Panel", &TriggerHandler::Panel)
         .Field("btnShow", &TriggerHandler::btnShow)
         .Field("btnClose", &TriggerHandler::btnClose)
-        .Field("rearmDistance", &TriggerHandler::rearmDistance);
+        .Field("rearmDistance", &TriggerHandler::rearmDistance)
+        .Field("retryDelay", &TriggerHandler::retryDelay);
     r.Method("SpawnGame", &TriggerHandler::SpawnGameHere);
   }
 
@@ -68,6 +71,9 @@ class TriggerHandler : public Behaviour {
   Ref<FootballGame> game_;
   bool inside_ = false;
   bool armed_ = true;
+  // "Not now" keeps the offer away until the player steps off the spot.
+  bool dismissed_ = false;
+  float quietUntil_ = 0.f;
 };
 
 }  // namespace sc
