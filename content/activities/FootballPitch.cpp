@@ -121,6 +121,9 @@ GameObject* BuildGoal(Transform* parent) {
   // Behind the line by more than the ball's radius: the whole ball must be over it.
   GameObject* trigger = GameObject::Create("Goal", goal->transform());
   Box(trigger, {0, (h - 0.05f) * 0.5f, 0.45f + d * 0.35f}, {w - t, h - 0.05f, d * 0.7f}, true);
+  // Where the flight line stops: the back of the net.
+  GameObject* back = GameObject::Create("LineStop", goal->transform());
+  back->transform()->localPosition({0, 0, d});
   return goal;
 }
 
@@ -269,9 +272,10 @@ FootballGame* BuildFootballGame(const Vector3& goal, const Quaternion& goalFacin
   auto* game = root->AddComponent<FootballGame>();
   game->spot = {0, kBallRadius, 0};
 
-  BuildGoal(t);
+  GameObject* goalFrame = BuildGoal(t);
   game->ball = BuildBall(t);
   game->trajectory = BuildLine(t);
+  game->trajectory->backstop = goalFrame->transform()->Find("LineStop");
 
   GameObject* keeperGo = GameObject::Create("Goalkeeper", t);
   keeperGo->transform()->localPosition({0, 0, kPenaltyDistance - 0.35f});
@@ -288,7 +292,7 @@ FootballGame* BuildFootballGame(const Vector3& goal, const Quaternion& goalFacin
   game->keeper = keeper;
 
   GameObject* kickerGo = GameObject::Create("Kicker", t);
-  const Vector3 stand{-0.9f, 0, -1.7f};
+  const Vector3 stand{-1.1f, 0, -1.25f};
   kickerGo->transform()->localPosition(stand);
   kickerGo->transform()->localRotation(Quaternion::Euler(0, 25, 0));
   Figure("Look", kickerGo->transform(), {0.85f, 0.15f, 0.15f}, {0.95f, 0.95f, 0.95f});
@@ -301,10 +305,10 @@ FootballGame* BuildFootballGame(const Vector3& goal, const Quaternion& goalFacin
   game->player = kicker;
 
   GameObject* cam = GameObject::Create("FootballCam", t);
-  const Vector3 eye{0.f, 1.75f, -3.2f};
+  const Vector3 eye{0.35f, 2.05f, -4.3f};
   cam->transform()->localPosition(eye);
   cam->transform()->localRotation(
-      Quaternion::LookRotation(Vector3{0, 1.0f, kPenaltyDistance} - eye));
+      Quaternion::LookRotation(Vector3{0, 0.75f, kPenaltyDistance} - eye));
   auto* vcam = cam->AddComponent<VirtualCamera>();
   vcam->priority = 60;
   vcam->fieldOfView = 44.f;
@@ -359,14 +363,14 @@ void BuildPitchEntrance(Transform* city, Transform* screen) {
     ring.TurnedBox(0, {std::cos(a) * 1.4f, 0.02f, std::sin(a) * 1.4f}, {0.38f, 0.03f, 0.12f},
                    -a * 57.29578f + 90.f, Color(1.f, 0.82f, 0.2f));
   }
-  Visual("Ring", go->transform(), ring.Finish("FootballRing"),
-         {Mat("FootballRing", {1.f, 0.82f, 0.2f})}, {});
   GameObject* marker = GameObject::Create("Marker", go->transform());
-  marker->transform()->localPosition({0, 2.6f, 0});
-  demo::MakeShape("Ball", demo::SphereMesh(), Mat("MarkerBall", {1.f, 1.f, 1.f}), {},
+  Visual("Ring", marker->transform(), ring.Finish("FootballRing"),
+         {Mat("FootballRing", {1.f, 0.82f, 0.2f})}, {});
+  demo::MakeShape("Ball", demo::SphereMesh(), Mat("MarkerBall", {1.f, 1.f, 1.f}), {0, 2.6f, 0},
                   Vector3::one() * 0.6f, marker->transform(), false);
 
   auto* handler = go->AddComponent<TriggerHandler>();
+  handler->marker = marker;
   if (screen) {
     GameObject* offer = OfferWindow(screen, "FootballOffer", "Penalty shoot-out",
                                     "Put three balls past the keeper!", {560, 230});

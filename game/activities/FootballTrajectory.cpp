@@ -33,6 +33,15 @@ void DrawTrajectory::UpdateTrajectory(const Vector3& force, const Rigidbody& bod
   s.gravity = body.useGravity() ? Physics::gravity() : Vector3::zero();
   s.step = Time::fixedDeltaTime();
   _linePoints = football::PredictFlight(start, force, s, maxSteps, start.y - floorDrop);
+  if (backstop) {
+    Vector3 crossing;
+    int step = 0;
+    if (football::CrossingPoint(_linePoints, start, backstop->position(), backstop->forward(),
+                                crossing, step)) {
+      _linePoints.resize(static_cast<size_t>(step));
+      _linePoints.push_back(crossing);
+    }
+  }
   _linePoints.insert(_linePoints.begin(), start);
   if (_lineRenderer) _lineRenderer->SetPositions(_linePoints);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Reflector.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Math.h"
 #include "engine/render/LineRenderer.h"
 
@@ -21,11 +22,15 @@ class DrawTrajectory : public Behaviour {
   int maxSteps = 120;
   // The line stops this far below the launch point (the ball's radius: it is on the ground).
   float floorDrop = 0.12f;
+  // Optional: the line ends where it crosses this plane (the back of the net), through the
+  // object's position, across its forward axis.
+  Ref<Transform> backstop;
 
   static void Reflect(Reflector<DrawTrajectory>& r) {
     r.Field("_lineRenderer", &DrawTrajectory::_lineRenderer)
         .Field("maxSteps", &DrawTrajectory::maxSteps)
-        .Field("floorDrop", &DrawTrajectory::floorDrop);
+        .Field("floorDrop", &DrawTrajectory::floorDrop)
+        .Field("backstop", &DrawTrajectory::backstop);
   }
 
   // The preview of the running game, or null.

@@ -75,6 +75,7 @@ void TriggerHandler::ShowOffer(bool shown) {
 }
 
 void TriggerHandler::Update() {
+  if (marker && marker->activeSelf() == static_cast<bool>(game_)) marker->SetActive(!game_);
   if (!armed_ && !game_) {
     // Armed again once the player is off the spot (a game just ended, or he walked away).
     Player* body = PlayerController::active();

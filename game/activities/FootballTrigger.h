@@ -26,6 +26,8 @@ class TriggerHandler : public Behaviour {
   Ref<GameObject> Panel;
   Ref<Button> btnShow;
   Ref<Button> btnClose;
+  // What marks the spot in the city; hidden while the game is played on it.
+  Ref<GameObject> marker;
   // Builds the game where it is played (the content's pitch); null: no game.
   std::function<FootballGame*()> gameResource;
   // How far (horizontally) the player must be from the spot for the offer to come back.
@@ -39,6 +41,7 @@ class TriggerHandler : public Behaviour {
         .Field("Panel", &TriggerHandler::Panel)
         .Field("btnShow", &TriggerHandler::btnShow)
         .Field("btnClose", &TriggerHandler::btnClose)
+        .Field("marker", &TriggerHandler::marker)
         .Field("rearmDistance", &TriggerHandler::rearmDistance)
         .Field("retryDelay", &TriggerHandler::retryDelay);
     r.Method("SpawnGame", &TriggerHandler::SpawnGameHere);
