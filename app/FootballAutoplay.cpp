@@ -28,7 +28,7 @@ FootballAutoplay::FootballAutoplay() : input_(std::make_unique<ScriptedInput>())
 FootballAutoplay::~FootballAutoplay() = default;
 
 void FootballAutoplay::Say(const std::string& line) const {
-  Log::Info("FootballAutoplay : " + line);
+  Log::Info("FootballAutoplay : frame " + std::to_string(Time::frameCount()) + " " + line);
 }
 
 bool FootballAutoplay::Tap(const char* name) {
@@ -53,13 +53,14 @@ void FootballAutoplay::BeforeFrame(int) {
       robot->transform()->position(at);
       Say("the robot walks onto the penalty spot");
       step_ = Step::Offer;
-      timer_ = 20;
+      // Long enough to read the offer, then its confirmation.
+      timer_ = 90;
       return;
     }
     case Step::Offer:
       if (Tap("btn_FootballPlay")) {
         step_ = Step::Watch;
-        timer_ = 10;
+        timer_ = 60;
       }
       return;
     case Step::Watch:
@@ -98,8 +99,7 @@ void FootballAutoplay::BeforeFrame(int) {
         return;
       }
       // Until the kicker has shot, and then until the ball is in or has had its chance.
-      if (!game->ball->isShoot || (!game->ball->goal && game->ball->timeSinceShot() < 2.5f))
-        return;
+      if (!game->ball->isShoot || (!game->ball->goal && game->ball->timeSinceShot() < 2.5f)) return;
       {
         const Vector2 aim = kAims[(shots_ - 1) % 3];
         const bool goal = game->ball->goal;

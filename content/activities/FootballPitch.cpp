@@ -329,9 +329,9 @@ namespace {
 GameObject* OfferWindow(Transform* screen, const char* name, const char* title, const char* text,
                         Vector2 size) {
   GameObject* window = Window(screen, name, title, size);
-  window->GetComponent<RectTransform>()->SetAnchored({0.5f, 0}, {0, size.y * 0.5f + 150}, size);
+  window->GetComponent<RectTransform>()->SetAnchored({0.5f, 0}, {0, size.y * 0.5f + 185}, size);
   Transform* content = window->transform()->Find("Content");
-  MakeLabel(content, "Text", text, {0.5f, 1}, {0, -40}, {size.x - 60, 50}, 28,
+  MakeLabel(content, "Text", text, {0.5f, 1}, {0, -34}, {size.x - 60, 44}, 28,
             TextAnchor::MiddleCenter, Palette::TextDim);
   window->SetActive(false);
   return window;
@@ -373,13 +373,13 @@ void BuildPitchEntrance(Transform* city, Transform* screen) {
   handler->marker = marker;
   if (screen) {
     GameObject* offer = OfferWindow(screen, "FootballOffer", "Penalty shoot-out",
-                                    "Put three balls past the keeper!", {560, 230});
+                                    "Put three balls past the keeper!", {560, 260});
     Transform* oc = offer->transform()->Find("Content");
     handler->FootBallPanel = offer;
     handler->FootBallButton =
         MakeButton(oc, "btn_FootballPlay", "Play", icon::Kick, {0.5f, 0}, {0, 50}, {220, 66});
     GameObject* confirm = OfferWindow(screen, "FootballConfirm", "Play football?",
-                                      "Watch a short video to start the game", {620, 230});
+                                      "Watch a short video to start the game", {640, 260});
     Transform* cc = confirm->transform()->Find("Content");
     handler->Panel = confirm;
     handler->btnShow =
