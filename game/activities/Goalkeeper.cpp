@@ -61,7 +61,7 @@ void Goalkeeper::FixedUpdate() {
   const float max = (read_ ? speed : speed * 0.35f) * dt;
   x_ += std::clamp(want - x_, -max, max);
   // A dive toward the side he is reaching for, deeper the further it is.
-  const float lean = read_ ? -std::clamp(target_ * 35.f, -65.f, 65.f) : 0.f;
+  const float lean = read_ ? std::clamp(target_ * 35.f, -65.f, 65.f) : 0.f;
   Vector3 local = home_ + Vector3{x_, read_ ? lift_ : 0.f, 0};
   Transform* parent = transform()->parent();
   const Vector3 world = parent ? parent->TransformPoint(local) : local;
