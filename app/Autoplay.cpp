@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/CareerAutoplay.h"
+#include "app/FootballAutoplay.h"
 #include "app/MenuAutoplay.h"
 #include "app/PopUpAutoplay.h"
 #include "app/RaceAutoplay.h"
@@ -54,6 +55,10 @@ Autoplay::Autoplay(const RunnerOptions& options)
     race_ = std::make_unique<RaceAutoplay>();
     autoplay_ = false;
   }
+  if (autoplay_ && options.play == "football") {
+    football_ = std::make_unique<FootballAutoplay>();
+    autoplay_ = false;
+  }
   if (autoplay_ && !options.play.empty()) {
     career_ = std::make_unique<CareerAutoplay>(options.play == "freeplay");
     autoplay_ = false;
@@ -103,6 +108,7 @@ void Autoplay::BeforeFrame(int frame) {
   if (race_) race_->BeforeFrame(frame);
   if (settings_) settings_->BeforeFrame(frame);
   if (popUps_) popUps_->BeforeFrame(frame);
+  if (football_) football_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body

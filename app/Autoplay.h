@@ -12,6 +12,7 @@
 namespace sc::app {
 
 class CareerAutoplay;
+class FootballAutoplay;
 class MenuAutoplay;
 class PopUpAutoplay;
 class RaceAutoplay;
@@ -21,8 +22,8 @@ class ShapesAutoplay;
 // The Shapes scene has its own script (every shape switched to and fired), and so have the
 // menus (a start at Splash, Desert or MainMenu: every main-menu screen opened and left by
 // back); --play career|freeplay|race plays those modes from any scene (--play settings changes every
-// setting on the settings screen); other scenes get the demo's
-// round.
+// setting on the settings screen, --play popups answers the pop-ups, --play football plays the
+// penalty game in the gameplay scene); other scenes get the demo's round.
 class Autoplay {
  public:
   explicit Autoplay(const RunnerOptions& options);
@@ -57,6 +58,7 @@ class Autoplay {
   std::unique_ptr<RaceAutoplay> race_;
   std::unique_ptr<SettingsAutoplay> settings_;
   std::unique_ptr<PopUpAutoplay> popUps_;
+  std::unique_ptr<FootballAutoplay> football_;
 };
 
 }  // namespace sc::app

@@ -71,6 +71,7 @@ const char* UsageText() {
          "                      buys and plays freeplay, or plays race mode (race), or\n"
          "                      changes every setting on the settings screen (settings)\n"
          "                      answers the pop-ups, shop and pause (popups, popups-again)\n"
+         "                      takes three penalties in the gameplay scene (football)\n"
          "  --scene NAME        the first scene (default: the content's first scene)\n"
          "  --frames N          stop after N frames (headless default 600)\n"
          "  --seconds S         stop after S seconds of game time\n"
@@ -115,9 +116,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     } else if (a == "--play") {
       if (!value(o.play)) return std::nullopt;
       if (o.play != "career" && o.play != "freeplay" && o.play != "race" &&
-          o.play != "settings" && o.play != "popups" && o.play != "popups-again") {
-        error = "--play needs career, freeplay, race, settings, popups or popups-again, not '" +
-                o.play + "'";
+          o.play != "settings" && o.play != "popups" && o.play != "popups-again" &&
+          o.play != "football") {
+        error = "--play needs career, freeplay, race, settings, popups, popups-again or football, "
+                "not '" + o.play + "'";
         return std::nullopt;
       }
       o.autoplay = true;

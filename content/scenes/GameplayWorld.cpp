@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "content/activities/FootballPitch.h"
 #include "content/bosses/Bosses.h"
 #include "content/city/City.h"
 #include "content/demo/PlayerLooks.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/packages/character/ThirdPersonCamera.h"
 #include "engine/packages/vehicles/RaceCamera.h"
@@ -23,9 +25,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/VirtualCamera.h"
-#include "game/combat/CameraShake.h"
 #include "game/bosses/Boss.h"
+#include "game/combat/CameraShake.h"
 #include "game/core/Manager.h"
+#include "game/core/Menu.h"
 #include "game/modes/Career.h"
 #include "game/modes/Freeplay.h"
 #include "game/shapes/HelicopterCamera.h"
@@ -145,6 +148,12 @@ void BuildGameplayWorld(Manager* manager) {
   ConnectGameplayScreen(manager);
 
   GatherInteractables(info, manager);
+  // A scene being built is not live yet: its menu is found among its own objects.
+  Transform* canvas = nullptr;
+  if (const Scene* scene = manager->gameObject()->scene())
+    for (GameObject* root : scene->GetRootGameObjects())
+      if (root->GetComponent<Menu>()) canvas = root->transform()->Find("Canvas");
+  BuildActivities(info.root, manager, canvas);
   Transform* modes = GameObject::Create("Modes")->transform();
   auto* career = AddMode<Career>("Career", modes);
   career->RandomSpawn = true;
