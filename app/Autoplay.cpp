@@ -42,6 +42,7 @@ Autoplay::Autoplay(const RunnerOptions& options)
     : autoplay_(options.autoplay),
       tapObject_(options.tapObject),
       tapFrame_(options.tapObject.empty() ? -1 : options.tapFrame),
+      laterTaps_(options.laterTaps),
       source_(Input::NewSourceId()) {
   if (autoplay_ && options.play == "settings") {
     settings_ = std::make_unique<SettingsAutoplay>();
@@ -81,6 +82,17 @@ void Autoplay::Press(int pointer, Vector2 at, int frame) {
   held_.push_back(Held{pointer, at, frame + 2});
 }
 
+void Autoplay::TapNamed(const std::string& object, int frame) {
+  Vector2 centre;
+  if (ScreenCentreOf(GameObject::Find(object), centre)) {
+    Press(kTapPointer, centre, frame);
+    ++taps_;
+  } else {
+    Log::Warning("--tap: no active UI object named '" + object + "' at frame " +
+                 std::to_string(frame));
+  }
+}
+
 void Autoplay::BeforeFrame(int frame) {
   // Fingers go up two frames after they went down: one frame shows the press, the next the
   // release, as a quick real tap does.
@@ -92,16 +104,9 @@ void Autoplay::BeforeFrame(int frame) {
       ++i;
     }
   }
-  if (frame == tapFrame_) {
-    Vector2 centre;
-    if (ScreenCentreOf(GameObject::Find(tapObject_), centre)) {
-      Press(kTapPointer, centre, frame);
-      ++taps_;
-    } else {
-      Log::Warning("--tap: no active UI object named '" + tapObject_ + "' at frame " +
-                   std::to_string(frame));
-    }
-  }
+  if (frame == tapFrame_) TapNamed(tapObject_, frame);
+  for (const auto& [object, at] : laterTaps_)
+    if (frame == at) TapNamed(object, frame);
   if (shapes_) shapes_->BeforeFrame(frame);
   if (menu_) menu_->BeforeFrame(frame);
   if (career_) career_->BeforeFrame(frame);

@@ -4,6 +4,7 @@
 // autoplay exercises exactly what a player can do.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/HeadlessRunner.h"
@@ -44,10 +45,12 @@ class Autoplay {
     int releaseFrame;
   };
   void Press(int pointer, Vector2 at, int frame);
+  void TapNamed(const std::string& object, int frame);
 
   bool autoplay_ = false;
   std::string tapObject_;
   int tapFrame_ = -1;
+  std::vector<std::pair<std::string, int>> laterTaps_;
   int taps_ = 0;
   int source_ = 0;
   size_t nextButton_ = 0;

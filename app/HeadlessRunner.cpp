@@ -83,7 +83,7 @@ const char* UsageText() {
          "  --show-help         start with the controls overlay shown (F1 toggles it)\n"
          "  --graphics LEVEL    low, medium or high for this run (default: the saved setting)\n"
          "  --skinning WHERE    gpu (default) or cpu: where characters are skinned\n"
-         "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10)\n"
+         "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10); may repeat\n"
          "  --save DIR          the save folder\n"
          "  --ads K=V,...       ad simulator settings (fill=0.5, online=0, ...)\n"
          "  --store OUTCOMES    the simulated store's answers in turn, the last repeating:\n"
@@ -149,17 +149,24 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     } else if (a == "--tap") {
       if (!value(v)) return std::nullopt;
       auto at = v.rfind('@');
-      o.tapObject = v.substr(0, at);
+      std::string object = v.substr(0, at);
+      int frame = 10;
       if (at != std::string::npos) {
-        if (!ParseWhole(std::string_view(v).substr(at + 1), 0, kMaxFrames, o.tapFrame)) {
+        if (!ParseWhole(std::string_view(v).substr(at + 1), 0, kMaxFrames, frame)) {
           error = "--tap needs NAME or NAME@FRAME with FRAME a whole number from 0 to " +
                   std::to_string(kMaxFrames) + ", not '" + v + "'";
           return std::nullopt;
         }
       }
-      if (o.tapObject.empty()) {
+      if (object.empty()) {
         error = "--tap needs the name of a UI object";
         return std::nullopt;
+      }
+      if (o.tapObject.empty()) {
+        o.tapObject = std::move(object);
+        o.tapFrame = frame;
+      } else {
+        o.laterTaps.emplace_back(std::move(object), frame);
       }
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;

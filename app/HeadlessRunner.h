@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/services/KeyValueStore.h"
@@ -46,6 +47,8 @@ struct RunnerOptions {
   // through the same path a finger takes; scripts and tests use it.
   std::string tapObject;
   int tapFrame = 10;
+  // Each further --tap, in the order given (screenshots of screens a few taps deep).
+  std::vector<std::pair<std::string, int>> laterTaps;
   // Headless only: write a recording of the run (app/Replay.h), or play one back instead of
   // any other settings.
   std::optional<std::filesystem::path> record;

@@ -20,9 +20,9 @@ using namespace skin;
 
 Slider* RatingBar(Transform* parent, const char* name, const char* caption, float y, Color fill) {
   MakeLabel(parent, (std::string(name) + "Caption").c_str(), caption, Vector2{0.5f, 0.5f},
-            Vector2{-330, y}, Vector2{200, 36}, 24, TextAnchor::MiddleRight);
+            Vector2{-430, y}, Vector2{200, 36}, 24, TextAnchor::MiddleRight);
   GameObject* obj = UiObject(name, parent);
-  obj->GetComponent<RectTransform>()->SetAnchored(Vector2{0.5f, 0.5f}, Vector2{-80, y},
+  obj->GetComponent<RectTransform>()->SetAnchored(Vector2{0.5f, 0.5f}, Vector2{-180, y},
                                                   Vector2{280, 22});
   auto* track = obj->AddComponent<Image>();
   track->sprite(Sprite::Shape("pill"));
@@ -55,16 +55,16 @@ void BuildCarChoice(CarSelection* screen) {
     screen->buttons.emplace_back(b);
   }
   screen->txtName = Ref<Text>(
-      MakeLabel(t, "txtName", "", Vector2{0.5f, 0.5f}, Vector2{300, 90}, Vector2{360, 56}, 40));
-  screen->bars.emplace_back(RatingBar(t, "barSpeed", "Top speed", 40, Color(0.2f, 0.8f, 0.3f)));
-  screen->bars.emplace_back(RatingBar(t, "barTorque", "Torque", 0, Color(0.95f, 0.6f, 0.1f)));
-  screen->bars.emplace_back(RatingBar(t, "barGrip", "Down force", -40, Color(0.3f, 0.6f, 1.f)));
+      MakeLabel(t, "txtName", "", Vector2{0.5f, 0.5f}, Vector2{300, 130}, Vector2{360, 56}, 40));
+  screen->bars.emplace_back(RatingBar(t, "barSpeed", "Top speed", 0, Color(0.2f, 0.8f, 0.3f)));
+  screen->bars.emplace_back(RatingBar(t, "barTorque", "Torque", -40, Color(0.95f, 0.6f, 0.1f)));
+  screen->bars.emplace_back(RatingBar(t, "barGrip", "Down force", -80, Color(0.3f, 0.6f, 1.f)));
   screen->txtPrice = Ref<Text>(
-      MakeLabel(t, "txtPrice", "", Vector2{0.5f, 0.5f}, Vector2{300, 30}, Vector2{300, 44}, 32));
+      MakeLabel(t, "txtPrice", "", Vector2{0.5f, 0.5f}, Vector2{300, 72}, Vector2{300, 44}, 32));
   screen->btnBuy = Ref<Button>(MakeButton(t, "btnBuy", "Buy", icon::Coin, Vector2{0.5f, 0.5f},
-                                          Vector2{300, -40}, Vector2{220, 70}));
+                                          Vector2{300, 0}, Vector2{220, 70}));
   screen->txtMessage = Ref<Text>(MakeLabel(t, "txtMessage", "", Vector2{0.5f, 0.5f},
-                                           Vector2{300, -102}, Vector2{380, 32}, 22));
+                                           Vector2{300, -62}, Vector2{380, 32}, 22));
 }
 
 }  // namespace sc::content::race

@@ -548,8 +548,9 @@ Shop* BuildShop(Menu* menu, Transform* canvas, InfoBar* bar) {
 CarSelection* BuildCarSelection(Menu* menu, Transform* canvas, InfoBar* bar) {
   auto* screen = AddScreen<CarSelection>(menu, canvas, "Select Car", bar);
   Transform* t = screen->transform();
-  MakeIcon(t, "Car", icon::Car, kCentre, Vector2{0, kMiddle + 50}, Vector2{220, 220});
-  Caption(t, "Hint", "Race three computer-driven cars", Vector2{0, kMiddle - 110});
+  // The car and its ratings on the left, its name, price and buy button on the right.
+  MakeIcon(t, "Car", icon::Car, kCentre, Vector2{-280, 105}, Vector2{170, 170});
+  Caption(t, "Hint", "Race three computer-driven cars", Vector2{0, 215});
   screen->btn_Next = MakeButton(t, "btn_CarPlay", "Race", icon::Flag, kBottomRight,
                                 Vector2{-kActionX, kActionY}, kActionSize);
   race::BuildCarChoice(screen);

@@ -36,6 +36,7 @@ class AutoplayTest : public test::EngineFixture {
   Button* button_ = nullptr;
   int clicks_ = 0;
   int frame_ = 0;
+  std::string error_;
 };
 
 TEST_F(AutoplayTest, TapClicksTheNamedObjectOnceAtItsFrame) {
@@ -49,6 +50,16 @@ TEST_F(AutoplayTest, TapClicksTheNamedObjectOnceAtItsFrame) {
   EXPECT_EQ(clicks_, 1);
   EXPECT_EQ(driver.taps(), 1);
   EXPECT_FALSE(Input::IsPointerDown(90)) << "the finger went up again";
+}
+
+TEST_F(AutoplayTest, RepeatedTapsEachClickAtTheirOwnFrame) {
+  auto options = ParseRunnerOptions({"--tap", "btn_Go@2", "--tap", "btn_Go@6"}, error_);
+  ASSERT_TRUE(options) << error_;
+  Autoplay driver(*options);
+  Run(driver, 5);
+  EXPECT_EQ(clicks_, 1);
+  Run(driver, 10);
+  EXPECT_EQ(clicks_, 2) << "the second tap is not lost to the first";
 }
 
 TEST_F(AutoplayTest, TapOnAMissingObjectWarnsAndGoesOn) {
