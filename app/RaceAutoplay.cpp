@@ -55,7 +55,7 @@ constexpr float kFullLockSpeed = 0.8f;
 // with more road, keeping within kLaneMax of the centre line, changing lanes at kLaneRate m/s.
 constexpr float kPassAhead = 30.f;
 constexpr float kPassWidth = 3.4f;
-constexpr float kLaneMax = 5.f;
+constexpr float kLaneMax = 4.f;
 constexpr float kLaneRate = 3.f;
 
 std::string SceneName() { return SceneManager::GetActiveScene().name(); }
@@ -279,7 +279,11 @@ void RaceAutoplay::Drive() {
   const Vector3 right(dir.z, 0.f, -dir.x);
   const float ownLane = Vector3::Dot(flat(pos) - a0, right);
   float laneTarget = 0.f;
+  // Off the road (run wide or pushed) the car first gets back to the middle: the pond lies
+  // beyond a gap in the barrier.
+  const bool onRoad = std::fabs(ownLane) < kLaneMax + 1.f;
   for (const auto& other : VehicleSystem::Inst().allVehicles) {
+    if (!onRoad) break;
     VehicleController* o = other.get();
     if (!o || o == car || !o->isActiveAndEnabled()) continue;
     const Vector3 rel = flat(o->transform()->position() - pos);
