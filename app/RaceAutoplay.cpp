@@ -34,9 +34,29 @@
 namespace sc::app {
 namespace {
 
-constexpr int kGlance = 30;         // frames between taps, as a person looks before tapping
-constexpr int kBoughtCar = 2;       // the Rally
-constexpr float kLookAhead = 26.f;  // m along the route the car steers at
+constexpr int kGlance = 30;    // frames between taps, as a person looks before tapping
+constexpr int kBoughtCar = 2;  // the Rally
+// Steering: a point ahead on the route, further ahead the faster the car goes.
+constexpr float kLookBase = 6.f;    // m
+constexpr float kLookPerMs = 0.8f;  // m per m/s of speed
+constexpr float kLookMin = 8.f;     // m
+constexpr float kLookMax = 40.f;    // m
+constexpr float kWheelBase = 2.7f;  // m, the race cars' axle spacing
+constexpr float kSteerGain = 1.3f;  // over the geometric angle, for the tyres' slip
+// Speed: the grip a bend measured between the waypoints allows (m/s^2; the waypoints smooth the
+// bends' tightest parts, so this is above what the tyres hold on the centre line), the rate
+// the car can brake at, how far ahead it looks for bends, and how much of the speed it keeps
+// at full lock.
+constexpr float kGrip = 26.f;
+constexpr float kBrake = 7.f;        // m/s^2
+constexpr float kPlanAhead = 200.f;  // m
+constexpr float kFullLockSpeed = 0.8f;
+// Passing: a car this close ahead (m) and this near in the lane (m) is passed on its side
+// with more road, keeping within kLaneMax of the centre line, changing lanes at kLaneRate m/s.
+constexpr float kPassAhead = 30.f;
+constexpr float kPassWidth = 3.4f;
+constexpr float kLaneMax = 4.f;
+constexpr float kLaneRate = 3.f;
 
 std::string SceneName() { return SceneManager::GetActiveScene().name(); }
 bool Shown(GameObject* obj) { return obj && obj->activeInHierarchy(); }
@@ -136,6 +156,7 @@ void RaceAutoplay::Race() {
     const bool won = panel == static_cast<int>(Panel::ID::Success);
     if (panel != lastPanel_) {
       lastPanel_ = panel;
+      lane_ = 0.f;
       cooldown_ = kGlance;
       const float t = level ? level->timer() : 0.f;
       if (won) {
@@ -212,37 +233,125 @@ void RaceAutoplay::Drive() {
   static thread_local std::vector<Vector3> points;
   level->waypoints->GetPoints(points);
   if (points.size() < 3) return;
-  const Vector3 pos = car->transform()->position();
-  // The nearest route segment, then a point kLookAhead metres further along.
-  size_t nearest = 0;
-  float best = 1e30f;
-  for (size_t i = 0; i < points.size(); ++i) {
-    const float d = (points[i] - pos).sqrMagnitude();
-    if (d < best) best = d, nearest = i;
-  }
   const size_t n = points.size();
-  size_t ahead = (nearest + 1) % n;
-  while (Vector3::Distance(points[ahead], pos) < kLookAhead) ahead = (ahead + 1) % n;
-  const Vector3 local = Quaternion::Inverse(car->transform()->rotation()) * (points[ahead] - pos);
-  const float angle = std::atan2(local.x, local.z) * 57.29578f;
-  // The sharpest turn of the next few waypoints sets the speed.
-  float turn = 0.f;
-  for (size_t k = 0; k < 3; ++k) {
-    const Vector3 a = points[(ahead + k) % n], b = points[(ahead + k + 1) % n],
-                  c = points[(ahead + k + 2) % n];
-    Vector3 u = b - a, v = c - b;
-    u.y = v.y = 0.f;
-    if (u.sqrMagnitude() < 1e-3f || v.sqrMagnitude() < 1e-3f) continue;
-    const float cosA = std::clamp(Vector3::Dot(u.normalized(), v.normalized()), -1.f, 1.f);
-    turn = std::max(turn, std::acos(cosA) * 57.29578f);
+  Transform* t = car->transform();
+  const Vector3 pos = t->position();
+  auto flat = [](Vector3 v) {
+    v.y = 0.f;
+    return v;
+  };
+  auto next = [n](size_t i) { return (i + 1) % n; };
+
+  // Where the car is along the route: the nearest point on the closed line through the
+  // waypoints (a segment and how far along it).
+  size_t seg = 0;
+  float along = 0.f;
+  float best = 1e30f;
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3 a = flat(points[i]), ab = flat(points[next(i)]) - a;
+    const float len2 = ab.sqrMagnitude();
+    if (len2 < 1e-4f) continue;
+    const float f = std::clamp(Vector3::Dot(flat(pos) - a, ab) / len2, 0.f, 1.f);
+    const float d = (a + ab * f - flat(pos)).sqrMagnitude();
+    if (d < best) best = d, seg = i, along = f * std::sqrt(len2);
   }
-  const float target = AIDriver::CornerSpeed(turn * 1.2f, car->topSpeed, 85.f);
-  float vertical = car->speed() > target + 8.f ? -1.f : 1.f;
-  // Backing out when pinned against a barrier.
+  // The point `distance` metres further along the route from the car's place on it.
+  auto pointAhead = [&](float distance) {
+    size_t i = seg;
+    float left = distance + along;
+    for (size_t guard = 0; guard < n; ++guard) {
+      const Vector3 a = flat(points[i]), b = flat(points[next(i)]);
+      const float len = Vector3::Distance(a, b);
+      if (left <= len && len > 1e-3f) return a + (b - a) * (left / len);
+      left -= len;
+      i = next(i);
+    }
+    return flat(points[i]);
+  };
+
   const float dt = Time::deltaTime();
-  stuck_ = car->speed() < 3.f ? stuck_ + dt : 0.f;
+  const float ms = std::max(car->forwardSpeed(), 0.f);
+  const float kmh = ms * 3.6f;
+
+  // Passing: a slower car close ahead in the car's lane moves the line the car steers along to
+  // the side of it with more road.
+  const Vector3 a0 = flat(points[seg]), dir = (flat(points[next(seg)]) - a0).normalized();
+  const Vector3 right(dir.z, 0.f, -dir.x);
+  const float ownLane = Vector3::Dot(flat(pos) - a0, right);
+  float laneTarget = 0.f;
+  // Off the road (run wide or pushed) the car first gets back to the middle: the pond lies
+  // beyond a gap in the barrier.
+  const bool onRoad = std::fabs(ownLane) < kLaneMax + 1.f;
+  for (const auto& other : VehicleSystem::Inst().allVehicles) {
+    if (!onRoad) break;
+    VehicleController* o = other.get();
+    if (!o || o == car || !o->isActiveAndEnabled()) continue;
+    const Vector3 rel = flat(o->transform()->position() - pos);
+    const float lon = Vector3::Dot(rel, dir);
+    if (lon < -2.f || lon > kPassAhead) continue;
+    const float lat = Vector3::Dot(flat(o->transform()->position()) - a0, right);
+    const float closing = ms - o->forwardSpeed();
+    if (std::fabs(lat - ownLane) > kPassWidth || (closing < 0.5f && lon > 6.f)) continue;
+    const float side = lat > 0.f ? -1.f : 1.f;
+    laneTarget = std::clamp(lat + side * kPassWidth, -kLaneMax, kLaneMax);
+  }
+  const float laneStep = kLaneRate * Time::deltaTime();
+  lane_ += std::clamp(laneTarget - lane_, -laneStep, laneStep);
+
+  // Pure pursuit: the steering angle whose arc passes through a point ahead on the route,
+  // looking further ahead the faster the car goes so that it does not weave on the straights.
+  const float look = std::clamp(kLookBase + kLookPerMs * ms, kLookMin, kLookMax);
+  Vector3 aim = pointAhead(look);
+  {
+    const Vector3 beyond = pointAhead(look + 2.f);
+    const Vector3 d = (beyond - aim).normalized();
+    aim += Vector3(d.z, 0.f, -d.x) * lane_;
+  }
+  const Vector3 local = Quaternion::Inverse(t->rotation()) * (aim - flat(pos));
+  const float alpha = std::atan2(local.x, local.z);
+  const float wheelAngle =
+      std::atan2(2.f * kWheelBase * std::sin(alpha), std::max(look, 1.f)) * 57.29578f;
+  const float steerLimit =
+      car->maxSteerAngle + (car->highSpeedSteerAngle - car->maxSteerAngle) *
+                               std::clamp(kmh / std::max(car->topSpeed, 1.f), 0.f, 1.f);
+  float steer = std::clamp(kSteerGain * wheelAngle / std::max(steerLimit, 1.f), -1.f, 1.f);
+
+  // The fastest the car may go now so that it can still slow to each bend's speed by the time
+  // it gets there, braking at a rate it can hold: the route's curvature at each waypoint ahead
+  // sets the bend's speed through the grip it asks of the tyres.
+  float desired = car->topSpeed / 3.6f;
+  // From the waypoint just behind, whose bend the car may still be in.
+  const size_t behind = (seg + n - 1) % n;
+  float distance = -along - Vector3::Distance(flat(points[behind]), flat(points[seg]));
+  for (size_t k = 0, i = behind; k < n && distance < kPlanAhead; ++k, i = next(i)) {
+    const Vector3 a = flat(points[i]), b = flat(points[next(i)]), c = flat(points[next(next(i))]);
+    distance += Vector3::Distance(a, b);
+    const Vector3 u = b - a, v = c - b;
+    const float lu = u.magnitude(), lv = v.magnitude();
+    if (lu < 1e-3f || lv < 1e-3f) continue;
+    const float turn = std::acos(std::clamp(Vector3::Dot(u, v) / (lu * lv), -1.f, 1.f));
+    const float curvature = turn / (0.5f * (lu + lv));
+    if (curvature < 1e-4f) continue;
+    const float corner = std::sqrt(kGrip / curvature);
+    // The bend starts half a segment before its waypoint.
+    const float room = std::max(distance - 0.5f * lu, 0.f);
+    desired = std::min(desired, std::sqrt(corner * corner + 2.f * kBrake * room));
+  }
+  // Hard steering means the tyres are near their limit already: no more speed until the car
+  // points down the road again.
+  desired *= 1.f + (kFullLockSpeed - 1.f) * std::fabs(steer);
+  const float desiredKmh = desired * 3.6f;
+  const float error = desiredKmh - kmh;
+  float vertical = 0.f;
+  if (error > 0.f)
+    vertical = std::clamp(error / 6.f, 0.f, 1.f);
+  else if (error < -2.f)
+    vertical = -std::clamp(-error / 8.f, 0.f, 1.f);
+  if (kmh < 5.f && vertical < 0.f) vertical = 0.f;  // a held brake at a standstill reverses
+
+  // Backing out when pinned against a barrier.
+  stuck_ = car->speed() < 3.f && reverse_ <= 0.f ? stuck_ + dt : 0.f;
   if (stuck_ > 2.f) reverse_ = 1.2f, stuck_ = 0.f;
-  float steer = std::clamp(angle / 20.f, -1.f, 1.f);
   if (reverse_ > 0.f) {
     reverse_ -= dt;
     vertical = -1.f;

@@ -47,6 +47,7 @@ class RaceAutoplay {
   bool skipped_ = false;
   float stuck_ = 0.f;
   float reverse_ = 0.f;
+  float lane_ = 0.f;  // m right of the route's centre line the car keeps to, for passing
 };
 
 }  // namespace sc::app
