@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "content/activities/Chairs.h"
 #include "content/bosses/Bosses.h"
 #include "content/city/City.h"
 #include "content/demo/PlayerLooks.h"
@@ -143,6 +144,7 @@ void BuildGameplayWorld(Manager* manager) {
   ConnectGameplayScreen(manager);
 
   GatherInteractables(info, manager);
+  PlaceActivitySpots(manager, info.root);
   Transform* modes = GameObject::Create("Modes")->transform();
   auto* career = AddMode<Career>("Career", modes);
   career->RandomSpawn = true;

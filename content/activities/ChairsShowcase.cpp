@@ -1,0 +1,122 @@
+// "ChairsShowcase": a scaffolding scene for looking at the blade chair at work (screenshots,
+// trailers). It loads the gameplay scene, walks the player's robot onto the blade chair's spot,
+// takes the chair, lines a few of the city's props up ahead and drives into them with the
+// same throttle axis a pad or keyboard feeds.
+#include <algorithm>
+#include <vector>
+
+#include "content/activities/Chairs.h"
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/activities/CuttingChair.h"
+#include "game/combat/Effects.h"
+#include "game/shapes/PlayerController.h"
+#include "game/shapes/PlayerRobot.h"
+
+namespace sc::content {
+namespace {
+
+constexpr const char* kShowcaseScene = "ChairsShowcase";
+
+// Lives in the gameplay scene: waits for the chair, lines up the props and holds the throttle.
+class ShowcaseDriver : public Behaviour {
+  SC_OBJECT(ShowcaseDriver, Behaviour)
+
+ public:
+  ShowcaseDriver() { UseHooks(kUpdate); }
+
+  void Update() override {
+    auto* chair = dynamic_cast<CuttingChair*>(PlayerController::active());
+    if (!chair || !chair->car || !chair->car->canControl) return;
+    if (!lined_) {
+      LineUp(*chair->transform());
+      lined_ = true;
+      source_ = Input::NewSourceId();
+      started_ = Time::time();
+    }
+    const float t = Time::time() - started_;
+    Input::SetAxisValue(source_, "Vertical", t < 6.f ? 0.55f : 0.f);
+  }
+
+  void OnDestroy() override {
+    if (source_) Input::SetAxisValue(source_, "Vertical", 0.f);
+  }
+
+ private:
+  // The nearest small props that strikes reach, stood in a loose row ahead of the chair.
+  static void LineUp(const Transform& chair) {
+    struct Near {
+      GameObject* go;
+      float d;
+    };
+    std::vector<Near> props;
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+      for (Effects* fx : root->GetComponentsInChildren<Effects>()) {
+        GameObject* go = fx->gameObject();
+        const std::string& n = go->name();
+        if (n != "Bin" && n != "Bench" && n != "Hydrant" && n != "Lamp") continue;
+        props.push_back({go, Vector3::Distance(go->transform()->position(), chair.position())});
+      }
+    std::sort(props.begin(), props.end(), [](const Near& a, const Near& b) { return a.d < b.d; });
+    const float sides[] = {0.f, -0.6f, 0.7f, -0.3f};
+    for (size_t k = 0; k < props.size() && k < 4; ++k) {
+      const Vector3 at =
+          chair.position() + chair.forward() * (4.5f + 3.2f * k) + chair.right() * sides[k];
+      props[k].go->transform()->SetPositionAndRotation({at.x, chair.position().y, at.z},
+                                                       chair.rotation());
+      if (auto* body = props[k].go->GetComponent<Rigidbody>()) body->velocity(Vector3::zero());
+    }
+  }
+
+  bool lined_ = false;
+  int source_ = 0;
+  float started_ = 0.f;
+};
+
+// Survives the change to the gameplay scene, hands the robot the chair, then leaves the rest to
+// the driver.
+class ShowcaseDirector : public Behaviour {
+  SC_OBJECT(ShowcaseDirector, Behaviour)
+
+ public:
+  ShowcaseDirector() { UseHooks(kUpdate); }
+
+  void Update() override {
+    if (!loading_) {
+      SceneManager::DontDestroyOnLoad(gameObject());
+      SceneManager::LoadScene("Gameplay");
+      loading_ = true;
+      return;
+    }
+    auto* robot = dynamic_cast<PlayerRobot*>(PlayerController::active());
+    if (!robot || Time::timeSinceLevelLoad() < 1.5f) return;
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+      for (ActivitySpot* spot : root->GetComponentsInChildren<ActivitySpot>()) {
+        if (spot->activity != ActivitySpot::Activity::BladeChair) continue;
+        robot->transform()->position(spot->transform()->position() + Vector3(0.f, 0.2f, 0.f));
+        spot->Use();
+        GameObject::Create("ShowcaseDriver")->AddComponent<ShowcaseDriver>();
+        Destroy(gameObject());
+        return;
+      }
+  }
+
+ private:
+  bool loading_ = false;
+};
+
+}  // namespace
+
+void RegisterChairsShowcase() {
+  SceneManager::AddToBuild(kShowcaseScene, [](Scene&) {
+    GameObject::Create("ShowcaseDirector")->AddComponent<ShowcaseDirector>();
+  });
+}
+
+}  // namespace sc::content
