@@ -92,7 +92,10 @@ class ChairsGameplayTest : public test::EngineFixture {
     robot->transform()->position(at + Vector3(0.f, 0.3f, 0.f));
     Frames(10, kFrame);
     GameObject* use = GameObject::Find("btn_Use");
-    ASSERT_NE(use, nullptr);
+    ASSERT_NE(use, nullptr) << "robot at " << robot->transform()->position().x << " "
+                            << robot->transform()->position().y << " "
+                            << robot->transform()->position().z << ", spot at " << at.x << " "
+                            << at.y << " " << at.z;
     ASSERT_TRUE(use->activeInHierarchy());
     ASSERT_TRUE(finger.TapObject(use));
     Frames(5, kFrame);
@@ -120,7 +123,13 @@ TEST_F(ChairsGameplayTest, TheBladeChairCutsAPropItDrivesIntoIntoClosedPiecesTha
       break;
     }
   ASSERT_NE(bin, nullptr);
+  // Everything else strikeable around the chair is taken out of the way, so the bin is the one
+  // cut.
   const Transform* ct = chair->transform();
+  for (Effects* fx : All<Effects>())
+    if (fx->gameObject() != bin &&
+        Vector3::Distance(fx->transform()->position(), ct->position()) < 14.f)
+      fx->gameObject()->SetActive(false);
   bin->transform()->SetPositionAndRotation(ct->position() + ct->forward() * 3.5f,
                                            Quaternion::identity());
   if (auto* body = bin->GetComponent<Rigidbody>()) body->velocity(Vector3::zero());
@@ -219,6 +228,7 @@ TEST_F(ChairsGameplayTest, TheRescueIsWonWithTheRoadClearedAndLostWhenTimeRunsOu
   EXPECT_FALSE(rescue);
   EXPECT_TRUE(AIController::Inst()->active);
   ASSERT_NE(dynamic_cast<PlayerRobot*>(PlayerController::active()), nullptr);
+  Seconds(1.0, kFrame);  // the robot's arrival ends
 
   UseSpot(content::ActivitySpot::Activity::RescueMission);
   missions = All<Rescue>();
