@@ -3,17 +3,20 @@
 // takes the chair, lines a few of the city's props up ahead and drives into them with the
 // same throttle axis a pad or keyboard feeds.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "content/activities/Chairs.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/activities/ChairBlade.h"
 #include "game/activities/CuttingChair.h"
 #include "game/combat/Effects.h"
 #include "game/shapes/PlayerController.h"
@@ -41,7 +44,12 @@ class ShowcaseDriver : public Behaviour {
       started_ = Time::time();
     }
     const float t = Time::time() - started_;
-    Input::SetAxisValue(source_, "Vertical", t < 6.f ? 0.55f : 0.f);
+    Input::SetAxisValue(source_, "Vertical", t < 8.f ? 0.4f : 0.f);
+    if (!reported_)
+      if (auto* blade = chair->GetComponentInChildren<ChairBlade>(); blade && blade->cuts() > 0) {
+        Log::Info("ChairsShowcase : first cut at frame " + std::to_string(Time::frameCount()));
+        reported_ = true;
+      }
   }
 
   void OnDestroy() override {
@@ -49,7 +57,8 @@ class ShowcaseDriver : public Behaviour {
   }
 
  private:
-  // The nearest small props that strikes reach, stood in a loose row ahead of the chair.
+  // The nearest small props that strikes reach, stood in a loose row ahead of the chair, a
+  // little to the sides so that the camera behind it sees them go.
   static void LineUp(const Transform& chair) {
     struct Near {
       GameObject* go;
@@ -60,21 +69,25 @@ class ShowcaseDriver : public Behaviour {
       for (Effects* fx : root->GetComponentsInChildren<Effects>()) {
         GameObject* go = fx->gameObject();
         const std::string& n = go->name();
-        if (n != "Bin" && n != "Bench" && n != "Hydrant" && n != "Lamp") continue;
-        props.push_back({go, Vector3::Distance(go->transform()->position(), chair.position())});
+        const float d = Vector3::Distance(go->transform()->position(), chair.position());
+        if (n == "Bin" || n == "Bench" || n == "Hydrant") props.push_back({go, d});
       }
-    std::sort(props.begin(), props.end(), [](const Near& a, const Near& b) { return a.d < b.d; });
-    const float sides[] = {0.f, -0.6f, 0.7f, -0.3f};
-    for (size_t k = 0; k < props.size() && k < 4; ++k) {
+    auto nearest = [](const Near& a, const Near& b) { return a.d < b.d; };
+    std::sort(props.begin(), props.end(), nearest);
+    std::vector<GameObject*> row;
+    for (size_t k = 0; k < props.size() && row.size() < 4; ++k) row.push_back(props[k].go);
+    const float sides[] = {1.1f, -1.0f, 0.9f, -0.8f};
+    for (size_t k = 0; k < row.size(); ++k) {
       const Vector3 at =
-          chair.position() + chair.forward() * (4.5f + 3.2f * k) + chair.right() * sides[k];
-      props[k].go->transform()->SetPositionAndRotation({at.x, chair.position().y, at.z},
-                                                       chair.rotation());
-      if (auto* body = props[k].go->GetComponent<Rigidbody>()) body->velocity(Vector3::zero());
+          chair.position() + chair.forward() * (4.5f + 3.5f * k) + chair.right() * sides[k];
+      row[k]->transform()->SetPositionAndRotation({at.x, chair.position().y, at.z},
+                                                  chair.rotation());
+      if (auto* body = row[k]->GetComponent<Rigidbody>()) body->velocity(Vector3::zero());
     }
   }
 
   bool lined_ = false;
+  bool reported_ = false;
   int source_ = 0;
   float started_ = 0.f;
 };

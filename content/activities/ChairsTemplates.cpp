@@ -1,5 +1,6 @@
 // The chairs' templates, their start functions, and the activity spots of the gameplay city.
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "engine/packages/Prefabs.h"
 #include "engine/packages/character/Health.h"
 #include "engine/packages/vehicles/VehicleController.h"
+#include "engine/packages/weapons/WeaponController.h"
+#include "engine/packages/weapons/WeaponLauncher.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -80,6 +83,27 @@ AudioClipPtr CutSound() {
   return clip;
 }
 
+// The chair's guns, fired by the pad's fire buttons by index like the car's and the flyer's: the
+// shot the player's other bodies fire, when it is registered.
+void AddGuns(GameObject* go, std::initializer_list<Vector3> mounts) {
+  auto* wc = go->AddComponent<WeaponController>();
+  GameObject* shot =
+      Resources::HasTemplate("Shapes/Shot") ? Resources::LoadTemplate("Shapes/Shot") : nullptr;
+  int k = 0;
+  for (const Vector3& at : mounts) {
+    GameObject* mount = GameObject::Create(k == 0 ? "Cannon" : "Gun", go->transform());
+    mount->transform()->localPosition(at);
+    auto* launcher = mount->AddComponent<WeaponLauncher>();
+    launcher->damage = k == 0 ? 40.f : 15.f;
+    launcher->fireRate = k == 0 ? 0.5f : 0.2f;
+    launcher->projectileSpeed = 60.f;
+    launcher->impactForce = 400.f;
+    launcher->projectile = shot;
+    wc->launchers.emplace_back(launcher);
+    ++k;
+  }
+}
+
 // What every player body needs: the shared health, its camera placement, the puff of a change
 // of shape without a clip of its own.
 template <class Body>
@@ -127,10 +151,10 @@ GameObject* BuildBladeChair() {
 
   Look("Chair", t, BladeChairMesh(), Painted("BladeChair"));
   GameObject* blades = GameObject::Create("Blades", t);
-  blades->transform()->localPosition({0.f, 0.46f, 0.f});
+  blades->transform()->localPosition({0.f, 0.34f, 0.f});
   auto* trigger = blades->AddComponent<BoxCollider>();
   trigger->isTrigger(true);
-  trigger->size({3.1f, 0.5f, 3.1f});
+  trigger->size({3.1f, 0.44f, 3.1f});
   auto* sound = blades->AddComponent<AudioSource>();
   sound->clip = CutSound();
   sound->playOnAwake = false;
@@ -141,6 +165,8 @@ GameObject* BuildBladeChair() {
                           Painted("BladeDisc", {0.05f, 0.05f, 0.06f}));
   disc->AddComponent<ChairSpin>()->degreesPerSecond = 900.f;
 
+  // The car pad fires launcher 0 with CANNON and 1 and 2 with GUNS.
+  AddGuns(go, {{0.f, 1.3f, 0.7f}, {-0.45f, 1.5f, 0.5f}, {0.45f, 1.5f, 0.5f}});
   auto* chair = go->AddComponent<CuttingChair>();
   chair->car = vc;
   FinishBody(chair, Vector3(0, 0.3f, 0), 6.5f, 3.f, 14.f);
@@ -163,6 +189,8 @@ GameObject* BuildFlyingChair() {
   GameObject* rotor = Look("Rotor", t, RotorMesh(), Painted("Rotor"));
   rotor->transform()->localPosition({0.f, 2.72f, -0.56f});
   heli->MainRotors.emplace_back(rotor->AddComponent<HeliRotorController>());
+  // The flyer pad fires launchers 0 and 1 with GUNS and 2 with CANNON.
+  AddGuns(go, {{-0.5f, 1.2f, 0.6f}, {0.5f, 1.2f, 0.6f}, {0.f, 0.3f, 0.75f}});
   auto* fly = go->AddComponent<FlyingChair>();
   fly->heli = heli;
   fly->poison = Resources::LoadTemplate("Effects/PoisonCloud");
@@ -221,7 +249,7 @@ void DressSpot(GameObject* go, ActivitySpot::Activity activity) {
       chair->transform()->localPosition({0.f, -0.6f, 0.f});
       chair->transform()->localScale(Vector3::one() * 0.55f);
       GameObject* disc = Look("Disc", chair->transform(), BladeDiscMesh(), shine);
-      disc->transform()->localPosition({0.f, 0.46f, 0.f});
+      disc->transform()->localPosition({0.f, 0.34f, 0.f});
       break;
     }
     case ActivitySpot::Activity::FlyingChair: {
