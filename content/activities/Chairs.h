@@ -27,8 +27,8 @@ inline constexpr const char* kBladeChairTemplate = "Activities/BladeChair";
 inline constexpr const char* kFlyingChairTemplate = "Activities/FlyingChair";
 
 void RegisterChairTemplates();
-// The "ChairsShowcase" scaffolding scene: the gameplay scene with the blade chair driving
-// into a row of props, for screenshots.
+// The scaffolding scenes "ChairsShowcase" (the gameplay scene with the blade chair driving into
+// a row of props) and "RescueShowcase" (the rescue mission started), for screenshots.
 void RegisterChairsShowcase();
 
 CuttingChair* StartBladeChair(const Vector3& spot);
@@ -66,6 +66,8 @@ class ActivitySpot : public Behaviour {
   enum class Activity : int32_t { BladeChair = 0, FlyingChair = 1, RescueMission = 3 };
 
   Activity activity = Activity::BladeChair;
+  // Radius (m) of the spot's trigger round its centre.
+  static constexpr float kReach = 2.2f;
 
   static void Reflect(Reflector<ActivitySpot>& r);
 

@@ -1,7 +1,8 @@
-// "ChairsShowcase": a scaffolding scene for looking at the blade chair at work (screenshots,
-// trailers). It loads the gameplay scene, walks the player's robot onto the blade chair's spot,
-// takes the chair, lines a few of the city's props up ahead and drives into them with the
-// same throttle axis a pad or keyboard feeds.
+// Scaffolding scenes for looking at the activities at work (screenshots, trailers). Each loads
+// the gameplay scene and walks the player's robot onto an activity's spot and uses it:
+// "ChairsShowcase" takes the blade chair, lines a few of the city's props up ahead and drives
+// into them with the same throttle axis a pad or keyboard feeds; "RescueShowcase" starts the
+// rescue mission.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -24,8 +25,6 @@
 
 namespace sc::content {
 namespace {
-
-constexpr const char* kShowcaseScene = "ChairsShowcase";
 
 // Lives in the gameplay scene: waits for the chair, lines up the props and holds the throttle.
 class ShowcaseDriver : public Behaviour {
@@ -92,12 +91,14 @@ class ShowcaseDriver : public Behaviour {
   float started_ = 0.f;
 };
 
-// Survives the change to the gameplay scene, hands the robot the chair, then leaves the rest to
-// the driver.
+// Survives the change to the gameplay scene, uses the activity's spot, then leaves the rest to
+// the driver (for the blade chair) or to the activity itself.
 class ShowcaseDirector : public Behaviour {
   SC_OBJECT(ShowcaseDirector, Behaviour)
 
  public:
+  ActivitySpot::Activity activity = ActivitySpot::Activity::BladeChair;
+
   ShowcaseDirector() { UseHooks(kUpdate); }
 
   void Update() override {
@@ -111,10 +112,11 @@ class ShowcaseDirector : public Behaviour {
     if (!robot || Time::timeSinceLevelLoad() < 1.5f) return;
     for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
       for (ActivitySpot* spot : root->GetComponentsInChildren<ActivitySpot>()) {
-        if (spot->activity != ActivitySpot::Activity::BladeChair) continue;
+        if (spot->activity != activity) continue;
         robot->transform()->position(spot->transform()->position() + Vector3(0.f, 0.2f, 0.f));
         spot->Use();
-        GameObject::Create("ShowcaseDriver")->AddComponent<ShowcaseDriver>();
+        if (activity == ActivitySpot::Activity::BladeChair)
+          GameObject::Create("ShowcaseDriver")->AddComponent<ShowcaseDriver>();
         Destroy(gameObject());
         return;
       }
@@ -127,8 +129,12 @@ class ShowcaseDirector : public Behaviour {
 }  // namespace
 
 void RegisterChairsShowcase() {
-  SceneManager::AddToBuild(kShowcaseScene, [](Scene&) {
+  SceneManager::AddToBuild("ChairsShowcase", [](Scene&) {
     GameObject::Create("ShowcaseDirector")->AddComponent<ShowcaseDirector>();
+  });
+  SceneManager::AddToBuild("RescueShowcase", [](Scene&) {
+    GameObject::Create("ShowcaseDirector")->AddComponent<ShowcaseDirector>()->activity =
+        ActivitySpot::Activity::RescueMission;
   });
 }
 

@@ -233,7 +233,7 @@ void DressSpot(GameObject* go, ActivitySpot::Activity activity) {
   auto* trigger = go->AddComponent<SphereCollider>();
   trigger->isTrigger(true);
   trigger->center({0.f, 1.f, 0.f});
-  trigger->radius(2.2f);
+  trigger->radius(ActivitySpot::kReach);
   go->AddComponent<ActivitySpot>()->activity = activity;
   GameObject* ring = Look("Ring", t, SpotRingMesh(), Painted("SpotRing", {0.55f, 0.42f, 0.1f}));
   ring->AddComponent<ChairSpin>()->degreesPerSecond = 25.f;
@@ -313,7 +313,11 @@ const char* ActivitySpot::caption() const {
 }
 
 void ActivitySpot::OnTriggerEnter(Collider& other) {
-  if (!other.GetComponentInParent<PlayerRobot>()) return;
+  auto* robot = other.GetComponentInParent<PlayerRobot>();
+  if (!robot) return;
+  // A body put back somewhere else can report the place it left for one step.
+  const Vector3 offset = robot->transform()->position() - transform()->position();
+  if (Vector3(offset.x, 0.f, offset.z).magnitude() > kReach) return;
   RobotControls* pad = RobotControls::Inst();
   Button* use = pad ? pad->btnUse.get() : nullptr;
   if (!use) return;

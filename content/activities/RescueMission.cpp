@@ -177,8 +177,9 @@ GameObject* BuildRescue() {
   GameObject* init = BuildScene("InitScene", t, "RESCUE!",
                                 "Clear the road: get the ambulance to the hospital in time",
                                 skin::Palette::Primary);
-  ShotCamera(init)->position({-7.f, 4.5f, 8.f});
-  ShotCamera(init)->LookAt(Vector3(0.f, 1.2f, kAmbulanceStart));
+  // High over the start, looking down the road at the barriers and the hospital beyond.
+  ShotCamera(init)->position({3.f, 10.f, -16.f});
+  ShotCamera(init)->LookAt(Vector3(0.f, 0.f, 70.f));
   rescue->InitScene = init;
   GameObject* win = BuildScene("WinScene", t, "PATIENT SAVED!",
                                "The ambulance made it to the hospital", skin::Palette::Good);
@@ -196,9 +197,9 @@ GameObject* BuildRescue() {
   GameObject* panel = Stretched("TimerPanel", t);
   panel->AddComponent<Canvas>()->sortingOrder(kCanvasOrder);
   rescue->txt_timer = skin::MakeCounter(panel->transform(), "Timer", skin::icon::Heart, "45",
-                                        {0.5f, 1.f}, {0.f, -150.f}, {200.f, 64.f});
+                                        {0.5f, 1.f}, {0.f, -272.f}, {200.f, 64.f});
   skin::MakeLabel(panel->transform(), "Goal", "GET THE AMBULANCE TO THE HOSPITAL", {0.5f, 1.f},
-                  {0.f, -200.f}, {700.f, 40.f}, 26);
+                  {0.f, -324.f}, {700.f, 40.f}, 26);
   panel->SetActive(false);
   rescue->timerPanel = panel;
   return root;

@@ -14,6 +14,7 @@
 #include "game/population/AIController.h"
 #include "game/population/AIVehicle.h"
 #include "game/shapes/PlayerController.h"
+#include "game/shapes/RobotControls.h"
 
 namespace sc {
 namespace {
@@ -90,6 +91,9 @@ Routine Rescue::Run() {
   co_await WaitForSeconds{InitSceneDuration * 0.01f};
 
   Show(InitScene, false);
+  // The robot is placed for the mission, away from whatever spot it stood in.
+  if (RobotControls* pad = RobotControls::Inst())
+    if (pad->btnUse) pad->btnUse->gameObject()->SetActive(false);
   if (ambulance) {
     if (VehicleController* car = ambulance->car()) car->SetCanControl(true);
     ambulance->onComplete.RemoveAllListeners();
