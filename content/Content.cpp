@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/activities/Chairs.h"
+#include "content/activities/RescueMission.h"
 #include "content/bosses/Bosses.h"
 #include "content/demo/DemoScene.h"
 #include "content/demo/DemolitionScene.h"
@@ -22,6 +24,9 @@ void RegisterAll() {
   RegisterDemoScenes();
   RegisterDemolitionScene();
   RegisterBossFightScene();
+  RegisterChairTemplates();
+  RegisterRescueTemplate();
+  RegisterChairsShowcase();
 }
 
 const char* FirstScene() { return SceneName(SceneID::Splash); }

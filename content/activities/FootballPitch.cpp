@@ -1,10 +1,13 @@
-// The football game's objects and its places in the city.
+// The football game's objects and its places in the city, and the city's activity spots.
 #include "content/activities/FootballPitch.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/activities/Chairs.h"
+#include "content/activities/ChairsMeshes.h"
+#include "content/activities/RescueMission.h"
 #include "content/city/MeshBuilder.h"
 #include "content/demo/DemoParts.h"
 #include "content/ui/Skin.h"
@@ -417,6 +420,40 @@ SpotLook LookOf(RandomInteractable::InteractableType type) {
   return {type, icon::Hand, "USE", Palette::Good};
 }
 
+// The floating model over a spot: the activity's own small likeness (a chair, a red cross),
+// a gem for the ball game.
+void MarkerLook(Transform* marker, RandomInteractable::InteractableType type,
+                const MaterialPtr& glow) {
+  using T = RandomInteractable::InteractableType;
+  // The chairs' meshes carry their colours in the vertices: a white, faintly lit material.
+  auto token = Mat("SpotToken", Color::white());
+  token->emissionColor = Color(0.12f, 0.12f, 0.12f);
+  switch (type) {
+    case T::BladeChair: {
+      GameObject* chair =
+          Visual("Chair", marker, activities::BladeChairMesh(), {token}, {0, -0.6f, 0});
+      chair->transform()->localScale(Vector3::one() * 0.55f);
+      Visual("Disc", chair->transform(), activities::BladeDiscMesh(), {token}, {0, 0.34f, 0});
+      return;
+    }
+    case T::FlyingChair: {
+      GameObject* chair =
+          Visual("Chair", marker, activities::FlyingChairMesh(), {token}, {0, -0.7f, 0});
+      chair->transform()->localScale(Vector3::one() * 0.5f);
+      Visual("Rotor", chair->transform(), activities::RotorMesh(), {token}, {0, 2.72f, -0.56f});
+      return;
+    }
+    case T::RescueMission:
+      Visual("Cross", marker, activities::CrossTokenMesh(), {token}, {0, -0.4f, 0});
+      return;
+    case T::BallGame:
+      break;
+  }
+  city::MeshBuilder gem(1);
+  gem.Lathe(0, {0, -0.45f, 0}, {{0.f, 0}, {0.38f, 0.45f}, {0.f, 0.9f}}, 4, Color::white());
+  Visual("Gem", marker, gem.Finish("SpotGem"), {glow}, {});
+}
+
 void DecorateSpot(Transform* spot, RandomInteractable::InteractableType type) {
   const SpotLook look = LookOf(type);
   GameObject* go = spot->gameObject();
@@ -425,9 +462,7 @@ void DecorateSpot(Transform* spot, RandomInteractable::InteractableType type) {
   marker->transform()->localPosition({0, 2.7f, 0});
   auto glow = Mat("SpotMarker", look.color);
   glow->emissionColor = Color(look.color.r * 0.6f, look.color.g * 0.6f, look.color.b * 0.6f);
-  city::MeshBuilder gem(1);
-  gem.Lathe(0, {0, -0.45f, 0}, {{0.f, 0}, {0.38f, 0.45f}, {0.f, 0.9f}}, 4, Color::white());
-  Visual("Gem", marker->transform(), gem.Finish("SpotGem"), {glow}, {});
+  MarkerLook(marker->transform(), type, glow);
   city::MeshBuilder ring(1);
   for (int k = 0; k < 16; ++k) {
     const float a = k * 3.14159265f * 2 / 16;
@@ -450,7 +485,7 @@ void BuildActivities(Transform* city, Manager* manager, Transform* screen) {
   if (!manager || !manager->Interactables) return;
   using T = RandomInteractable::InteractableType;
   // The plain spots take turns between the ball game and the rescue; the chair spots are
-  // their chairs'.
+  // their chairs', the rescue's own spot is the rescue's. Each spot is dressed once, here.
   const T cycle[] = {T::BallGame, T::RescueMission};
   int k = 0;
   for (Transform* spot : manager->Interactables->transform()->children()) {
@@ -461,10 +496,14 @@ void BuildActivities(Transform* city, Manager* manager, Transform* screen) {
       DecorateSpot(spot, T::BladeChair);
     else if (name == "ChairSpot_Fly")
       DecorateSpot(spot, T::FlyingChair);
+    else if (name == kRescueSpot)
+      DecorateSpot(spot, T::RescueMission);
   }
 }
 
 void RegisterActivities() {
+  RegisterChairTemplates();
+  RegisterRescueTemplate();
   ActivityRegistry::Register("Football", [](const ActivityRequest& request) {
     TriggerHandler* pitch = TriggerHandler::Inst();
     if (!pitch) {
@@ -472,6 +511,32 @@ void RegisterActivities() {
       return false;
     }
     return pitch->SpawnGame(request);
+  });
+  // Every use spawns a new chair one unit above the spot.
+  ActivityRegistry::Register("BladeChair", [](const ActivityRequest& request) {
+    if (!request.spot) {
+      Log::Error("BladeChair : started without a spot");
+      return false;
+    }
+    if (StartBladeChair(request.spot->position())) return true;
+    Log::Error("BladeChair : no player to take the chair");
+    return false;
+  });
+  ActivityRegistry::Register("FlyingChair", [](const ActivityRequest& request) {
+    if (!request.spot) {
+      Log::Error("FlyingChair : started without a spot");
+      return false;
+    }
+    if (StartFlyingChair(request.spot->position())) return true;
+    Log::Error("FlyingChair : no player to take the chair");
+    return false;
+  });
+  // The mission starts where its template stands, whichever spot offered it.
+  ActivityRegistry::Register("RescueMission", [](const ActivityRequest&) {
+    if (StartRescue()) return true;
+    // A second spot reached during a mission: the one running stays the only one.
+    Log::Warning("RescueMission : a mission is already running, or there is no player");
+    return false;
   });
 }
 

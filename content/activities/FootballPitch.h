@@ -12,7 +12,9 @@ struct Quaternion;
 
 namespace sc::content {
 
-// Registers the activities this build has with ActivityRegistry (again on each call).
+// Registers the activities this build has with ActivityRegistry (again on each call):
+// "Football" (the pitch's game), "BladeChair" and "FlyingChair" (a new chair one unit above
+// the spot, taken by the player) and "RescueMission" (a mission where its template stands).
 void RegisterActivities();
 
 // The penalty game with its goal line at `goal` (the goal's mouth facing along `goalFacing`,
@@ -21,7 +23,9 @@ FootballGame* BuildFootballGame(const Vector3& goal, const Quaternion& goalFacin
 
 // The pitch's way in (under the city root `city`, at its "Spots/FootballPitch") and the
 // activity spots gathered under the manager's Interactables, with the offers on `screen`
-// (the scene menu's canvas; none without it). Registers the activities first.
+// (the scene menu's canvas; none without it): every "InteractableSpot", "ChairSpot_Blade",
+// "ChairSpot_Fly" and the rescue's spot (PlaceRescueStart, which comes first) becomes a
+// RandomInteractable. Registers the activities first.
 void BuildActivities(Transform* city, Manager* manager, Transform* screen);
 
 }  // namespace sc::content

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "content/activities/Chairs.h"
 #include "content/activities/FootballPitch.h"
 #include "content/bosses/Bosses.h"
 #include "content/city/City.h"
@@ -148,6 +149,8 @@ void BuildGameplayWorld(Manager* manager) {
   ConnectGameplayScreen(manager);
 
   GatherInteractables(info, manager);
+  // Before the spots are dressed: the rescue's own spot is one of them.
+  PlaceRescueStart(manager, info.root);
   // A scene being built is not live yet: its menu is found among its own objects.
   Transform* canvas = nullptr;
   if (const Scene* scene = manager->gameObject()->scene())

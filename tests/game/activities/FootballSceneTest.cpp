@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -209,16 +210,29 @@ TEST_F(FootballSceneTest, SpotsOfActivitiesMissingFromTheBuildStayQuiet) {
   Play(1.f);
   Manager* m = Manager::Inst();
   ASSERT_NE(m, nullptr);
+  // Every kind of spot the city has is an activity of this build, and each spot has one
+  // offer, so no two triggers fight over the use button.
   for (Transform* t : m->Interactables->transform()->children()) {
     auto* spot = t->gameObject()->GetComponent<RandomInteractable>();
     if (!spot) continue;
-    EXPECT_EQ(spot->ren->gameObject()->activeSelf(), ActivityRegistry::Has(spot->activity()))
-        << t->gameObject()->name();
-    if (ActivityRegistry::Has(spot->activity())) continue;
-    MoveRobot(t->position() + Vector3{0, 0.3f, 0});
-    EXPECT_FALSE(RobotControls::Inst()->btnUse->gameObject()->activeInHierarchy())
-        << t->gameObject()->name();
+    EXPECT_EQ(t->gameObject()->GetComponents<RandomInteractable>().size(), 1u);
+    EXPECT_EQ(t->GetComponentsInChildren<Collider>().size(), 1u) << t->gameObject()->name();
+    EXPECT_TRUE(ActivityRegistry::Has(spot->activity())) << t->gameObject()->name();
+    EXPECT_TRUE(spot->ren->gameObject()->activeSelf()) << t->gameObject()->name();
   }
+  // One taken out of the build: its spots offer nothing; the others still do.
+  ActivityRegistry::Register("RescueMission", {});
+  int quiet = 0;
+  for (Transform* t : m->Interactables->transform()->children()) {
+    auto* spot = t->gameObject()->GetComponent<RandomInteractable>();
+    if (!spot) continue;
+    MoveRobot(t->position() + Vector3{0, 0.3f, 0});
+    const bool offered = RobotControls::Inst()->btnUse->gameObject()->activeInHierarchy();
+    EXPECT_EQ(offered, ActivityRegistry::Has(spot->activity())) << t->gameObject()->name();
+    if (!offered) ++quiet;
+    MoveRobot(t->position() + Vector3{0, 0.3f, 8.f});
+  }
+  EXPECT_GT(quiet, 0);
   // The registry's own contract: an unknown name is an error that starts nothing.
   LogCapture log;
   EXPECT_FALSE(ActivityRegistry::Start("NoSuchActivity", {}));
