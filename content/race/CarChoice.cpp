@@ -50,7 +50,7 @@ void BuildCarChoice(CarSelection* screen) {
   for (int i = 0; i < RaceCars::kCount; ++i) {
     const std::string name = "btn_Car" + std::to_string(i);
     Button* b = MakeButton(t, name.c_str(), RaceCars::Spec(i).name, nullptr, Vector2{0.5f, 0.5f},
-                           Vector2{-345.f + 230.f * static_cast<float>(i), -170}, Vector2{210, 64},
+                           Vector2{-345.f + 230.f * static_cast<float>(i), -170}, Vector2{210, 88},
                            ButtonStyle::Secondary);
     screen->buttons.emplace_back(b);
   }
@@ -62,9 +62,9 @@ void BuildCarChoice(CarSelection* screen) {
   screen->txtPrice = Ref<Text>(
       MakeLabel(t, "txtPrice", "", Vector2{0.5f, 0.5f}, Vector2{300, 72}, Vector2{300, 44}, 32));
   screen->btnBuy = Ref<Button>(MakeButton(t, "btnBuy", "Buy", icon::Coin, Vector2{0.5f, 0.5f},
-                                          Vector2{300, 0}, Vector2{220, 70}));
-  screen->txtMessage = Ref<Text>(MakeLabel(t, "txtMessage", "", Vector2{0.5f, 0.5f},
-                                           Vector2{300, -62}, Vector2{380, 32}, 22));
+                                          Vector2{300, 0}, Vector2{220, 88}));
+  screen->txtMessage = Ref<Text>(
+      MakeLabel(t, "txtMessage", "", Vector2{0.5f, 0.5f}, Vector2{300, -62}, Vector2{380, 32}, 22));
 }
 
 }  // namespace sc::content::race

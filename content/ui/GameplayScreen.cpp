@@ -80,7 +80,8 @@ GameObject* Group(const char* name, Transform* parent) { return Stretched(name, 
 void MarkPlaces(Controls* pad) {
   const std::string padName = pad->gameObject()->name();
   for (Button* b : pad->GetComponentsInChildren<Button>(true))
-    PadPlace::Mark(b->gameObject(), padName);
+    if (PadPlace* place = PadPlace::Mark(b->gameObject(), padName))
+      place->minSide = skin::kMinTouchTarget;
   if (Transform* stick = pad->transform()->Find("Joystick"))
     PadPlace::Mark(stick->gameObject(), padName);
   if (Transform* charge = pad->transform()->Find("LaserCharge"))

@@ -61,10 +61,10 @@ inline constexpr Spot kThirdAction{1, 0, -120, 330, 90};    // sprint, climb
 inline constexpr Spot kFourthAction{1, 0, -275, 270, 90};   // skate, descend
 inline constexpr Spot kUse{1, 0, -470, 110, 90};
 // The first super-power; the others follow to its right, kPowerSpacing apart.
-inline constexpr Spot kFirstPower{0, 0, 80, 410, 84};
+inline constexpr Spot kFirstPower{0, 0, 80, 410, 88};
 inline constexpr float kPowerSpacing = 100.f;
 // The middle of the transformation row; its buttons are kTransformSpacing apart.
-inline constexpr Spot kTransformRow{0.5f, 1, 0, -150, 84};
+inline constexpr Spot kTransformRow{0.5f, 1, 0, -150, 88};
 inline constexpr float kTransformSpacing = 104.f;
 
 // Car and truck: pedals (size is the width; kPedalHeight tall), fire buttons and nitro.
@@ -79,7 +79,7 @@ inline constexpr Spot kNitro{1, 0, -130, 320, 96};
 inline constexpr Spot kHealthBar{0, 1, 250, -40, 26};
 inline constexpr Spot kStaminaBar{0, 1, 250, -74, 16};
 inline constexpr float kBarWidth = 300.f;
-inline constexpr Spot kPause{1, 1, -56, -52, 76};
+inline constexpr Spot kPause{1, 1, -60, -56, 88};
 
 }  // namespace pad_layout
 }  // namespace sc::content

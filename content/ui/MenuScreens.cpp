@@ -52,9 +52,9 @@ constexpr float kBarHeight = 96;
 // screen below the bar), so it stays clear of the bar on the widest screens.
 constexpr float kMiddle = -kBarHeight / 2;
 // The standard action button of a screen's bottom corners.
-constexpr Vector2 kActionSize{280, 80};
+constexpr Vector2 kActionSize{280, 88};
 constexpr float kActionX = 24 + 140;
-constexpr float kActionY = 24 + 40;
+constexpr float kActionY = 24 + 44;
 
 // A menu screen: a full-screen panel with its title settings, listed on the menu. Hidden
 // once the scene has been built (Finish).
@@ -90,15 +90,15 @@ InfoBar* BuildInfoBar(Transform* canvas, Image* background) {
   Transform* t = obj->transform();
   const Vector2 left{0, 0.5f}, right{1, 0.5f};
 
-  bar->btn_Back = MakeButton(t, "btn_Back", "", icon::Back, left, Vector2{16 + 38, 0},
-                             Vector2{76, 76}, ButtonStyle::Round);
+  bar->btn_Back = MakeButton(t, "btn_Back", "", icon::Back, left, Vector2{12 + 44, 0},
+                             Vector2{88, 88}, ButtonStyle::Round);
   // The icon is the graphic whose sprite the bar swaps between back and leave.
   if (Transform* iconObj = bar->btn_Back->transform()->Find("Icon"))
     bar->btn_Back->targetGraphic(iconObj->gameObject()->GetComponent<Image>());
   bar->back_sprites = {Sprite::Shape(icon::Back), Sprite::Shape(icon::Exit)};
 
-  bar->WatchAd = MakeButton(t, "btn_WatchAd", "+1000", icon::Video, left, Vector2{106 + 88, 0},
-                            Vector2{176, 64}, ButtonStyle::Secondary);
+  bar->WatchAd = MakeButton(t, "btn_WatchAd", "+1000", icon::Video, left, Vector2{110 + 88, 0},
+                            Vector2{176, 88}, ButtonStyle::Secondary);
 
   GameObject* header = Window(t, "Header", "", Vector2{380, 72});
   header->GetComponent<RectTransform>()->SetAnchored(left, Vector2{282, 0}, Vector2{380, 72},
@@ -107,9 +107,9 @@ InfoBar* BuildInfoBar(Transform* canvas, Image* background) {
       MakeLabel(header->transform(), "Title", "", kCentre, Vector2::zero(), Vector2{360, 64}, 36);
 
   bar->Coins = CurrencyButton(t, "btn_Coins", icon::Coin, Palette::Coin, right,
-                              Vector2{-(16 + 170 + 12 + 110), 0}, Vector2{220, 64});
+                              Vector2{-(12 + 170 + 12 + 110), 0}, Vector2{220, 88});
   bar->Diamonds = CurrencyButton(t, "btn_Diamonds", icon::Diamond, Palette::Diamond, right,
-                                 Vector2{-(16 + 85), 0}, Vector2{170, 64});
+                                 Vector2{-(12 + 85), 0}, Vector2{170, 88});
   return bar;
 }
 
@@ -200,7 +200,7 @@ constexpr RobotLook kRobotLooks[] = {{"Striker", Color{0.35f, 0.62f, 1.00f, 1.f}
 constexpr const char* kPartNames[] = {"Head", "Torso", "Arms", "Legs"};
 constexpr const char* kPartIcons[] = {icon::Laser, icon::Heart, icon::Fire, icon::Bolt};
 // Rows of the part buttons and rating bars, from the top.
-constexpr float kPartRows[] = {150, 70, -10, -90};
+constexpr float kPartRows[] = {178, 86, -6, -98};
 constexpr float kSideX = 430;
 
 size_t RobotCount() {
@@ -260,17 +260,19 @@ PlayerAssembly* BuildAssembly(Menu* menu, Transform* canvas, InfoBar* bar, const
   for (size_t p = 0; p < 4; ++p) {
     screen->PartButtons.emplace_back(MakeButton(
         t, (std::string("btn_Part") + kPartNames[p]).c_str(), kPartNames[p], kPartIcons[p], kCentre,
-        Vector2{-kSideX, kPartRows[p]}, Vector2{220, 72}, ButtonStyle::Secondary));
+        Vector2{-kSideX, kPartRows[p]}, Vector2{220, 88}, ButtonStyle::Secondary));
     screen->specs.emplace_back(RatingBar(t, (std::string("Rating") + kPartNames[p]).c_str(),
                                          kPartNames[p], Vector2{kSideX, kPartRows[p]}));
   }
   const size_t robots = RobotCount();
-  const float gap = 210;
+  // The skins' row stays between the part buttons' column and its mirror on the right.
+  const float gap = 160;
   for (size_t r = 0; r < robots; ++r) {
     const RobotLook look = LookOf(r);
     const float x = (static_cast<float>(r) - (static_cast<float>(robots) - 1) / 2) * gap;
-    Button* b = MakeButton(t, ("btn_Skin" + std::to_string(r)).c_str(), look.name, icon::Robot,
-                           kCentre, Vector2{x, -160}, Vector2{190, 52}, ButtonStyle::Secondary);
+    Button* b = MakeButton(t, ("btn_Skin" + std::to_string(r)).c_str(), look.name, nullptr, kCentre,
+                           Vector2{x, -160}, Vector2{156, 88}, ButtonStyle::Secondary);
+    if (sc::Text* label = TextOf(b)) label->fontSize(26);
     MakeIcon(b->transform(), "Swatch", icon::Star, Vector2{1, 1}, Vector2{-10, -10},
              Vector2{22, 22}, look.colour);
     screen->SkinButtons.emplace_back(b);
@@ -282,7 +284,7 @@ PlayerAssembly* BuildAssembly(Menu* menu, Transform* canvas, InfoBar* bar, const
   screen->btnUpgrade = MakeButton(t, "btn_Upgrade", "Upgrade", icon::Wrench, kBottomLeft,
                                   Vector2{kActionX, kActionY}, kActionSize, ButtonStyle::Secondary);
   screen->btnBuy = MakeButton(t, "btn_BuyPart", "Buy", icon::Coin, kBottomCentre,
-                              Vector2{0, kActionY}, Vector2{300, 80});
+                              Vector2{0, kActionY}, Vector2{300, 88});
   screen->txtPrice = TextOf(screen->btnBuy.get());
   screen->btn_Next = MakeButton(t, "btn_AssemblyNext", "Play", icon::Next, kBottomRight,
                                 Vector2{-kActionX, kActionY}, kActionSize);
@@ -298,7 +300,7 @@ PlayerUpgrade* BuildUpgrade(Menu* menu, Transform* canvas, InfoBar* bar) {
   for (size_t p = 0; p < 4; ++p)
     screen->buttons.emplace_back(MakeButton(
         t, (std::string("btn_Upgrade") + kPartNames[p]).c_str(), kPartNames[p], kPartIcons[p],
-        kCentre, Vector2{-kSideX, kPartRows[p]}, Vector2{220, 72}, ButtonStyle::Secondary));
+        kCentre, Vector2{-kSideX, kPartRows[p]}, Vector2{220, 88}, ButtonStyle::Secondary));
   screen->spec = RatingBar(t, "Rating", "Rating", Vector2{0, -60});
   for (size_t r = 0; r < RobotCount(); ++r) {
     screen->robotNames.emplace_back(LookOf(r).name);
@@ -454,7 +456,7 @@ void AddShopCard(Transform* page, const ShopCard& c, float x) {
   const bool reward = c.product[0] == '\0';
   Button* buy = MakeButton(
       t, (std::string("btn_") + c.name).c_str(), c.price, reward ? icon::Video : nullptr, kCentre,
-      Vector2{0, -118}, Vector2{196, 64}, reward ? ButtonStyle::Secondary : ButtonStyle::Primary);
+      Vector2{0, -112}, Vector2{196, 88}, reward ? ButtonStyle::Secondary : ButtonStyle::Primary);
   auto* item = buy->gameObject()->AddComponent<ShopItem>();
   item->productId = c.product;
   item->coins = c.coins;
@@ -472,10 +474,10 @@ void AddShopCard(Transform* page, const ShopCard& c, float x) {
   // The badge over the button's corner and the caption above it, while a video is asked for.
   GameObject* mark = UiObject("Lock", t);
   mark->GetComponent<RectTransform>()->SetStretched();
-  MakeLabel(mark->transform(), "LockText", c.lockText, kCentre, Vector2{0, -54}, Vector2{216, 44},
+  MakeLabel(mark->transform(), "LockText", c.lockText, kCentre, Vector2{0, -46}, Vector2{216, 40},
             17, TextAnchor::MiddleCenter, Palette::Coin)
       ->raycastTarget(false);
-  MakeIcon(mark->transform(), "LockIcon", icon::Video, kCentre, Vector2{92, -90}, Vector2{40, 40},
+  MakeIcon(mark->transform(), "LockIcon", icon::Video, kCentre, Vector2{92, -72}, Vector2{40, 40},
            Palette::Coin)
       ->raycastTarget(false);
   locked->lockMark = mark;
@@ -530,7 +532,7 @@ Shop* BuildShop(Menu* menu, Transform* canvas, InfoBar* bar) {
       AddShopCard(page->transform(), e.cards[k], left + step * static_cast<float>(k));
     Toggle* tab = TabToggle(tabs->transform(), e.name, e.label, e.icon,
                             Vector2{-280.f + 280.f * static_cast<float>(i), kMiddle + 195},
-                            Vector2{260, 70}, group);
+                            Vector2{260, 88}, group);
     tab->onValueChanged.AddListener([page = Ref<GameObject>(page)](bool on) {
       if (page) page->SetActive(on);
     });

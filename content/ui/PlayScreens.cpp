@@ -45,7 +45,7 @@ void BuildPause(Menu* menu, Transform* canvas) {
   Transform* c = nullptr;
   auto* pause = AddDialogScreen<Pause>(menu, canvas, "Paused", "Paused", Vector2{560, 420}, c);
   pause->ad = AdFormat::BANNER;
-  const Vector2 size{400, 80};
+  const Vector2 size{400, 88};
   const Vector2 zero = Vector2::zero();
   pause->btn_Next = MakeButton(c, "btn_Resume", "Resume", icon::Play, kCentre, zero, size);
   pause->btn_Restart = MakeButton(c, "btn_PauseRestart", "Restart", icon::Restart, kCentre, zero,
@@ -94,13 +94,13 @@ void BuildSuccess(Menu* menu, Transform* canvas) {
       MakeLabel(c, "txtDiamondsDouble", "0", kCentre, Vector2{200, 50}, Vector2{140, 36}, 26,
                 TextAnchor::MiddleLeft, Palette::TextDim);
   success->btnDouble = MakeButton(c, "btn_Double", "Double", icon::Video, kCentre, Vector2{0, -40},
-                                  Vector2{300, 76}, ButtonStyle::Secondary);
+                                  Vector2{300, 88}, ButtonStyle::Secondary);
   success->btn_Home = MakeButton(c, "btn_SuccessHome", "", icon::Home, kCentre, Vector2{-270, -140},
-                                 Vector2{80, 80}, ButtonStyle::Round);
+                                 Vector2{88, 88}, ButtonStyle::Round);
   success->btn_Restart = MakeButton(c, "btn_SuccessRestart", "", icon::Restart, kCentre,
-                                    Vector2{-160, -140}, Vector2{80, 80}, ButtonStyle::Round);
+                                    Vector2{-160, -140}, Vector2{88, 88}, ButtonStyle::Round);
   success->btn_Next = MakeButton(c, "btn_SuccessNext", "Next", icon::Next, kCentre,
-                                 Vector2{150, -140}, Vector2{300, 80});
+                                 Vector2{150, -140}, Vector2{300, 88});
 }
 
 void BuildFail(Menu* menu, Transform* canvas) {
@@ -108,7 +108,7 @@ void BuildFail(Menu* menu, Transform* canvas) {
   auto* fail = AddDialogScreen<Fail>(menu, canvas, "Fail", "Level failed", Vector2{640, 360}, c);
   MakeLabel(c, "Message", "Your machine was destroyed", kCentre, Vector2{0, 60}, Vector2{560, 44},
             28, TextAnchor::MiddleCenter, Palette::TextDim);
-  const Vector2 size{270, 80};
+  const Vector2 size{270, 88};
   fail->btn_Restart =
       MakeButton(c, "btn_FailRestart", "Restart", icon::Restart, kCentre, Vector2{-145, -60}, size);
   fail->btn_Home = MakeButton(c, "btn_FailHome", "Home", icon::Home, kCentre, Vector2{145, -60},

@@ -25,7 +25,7 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 // Above every screen, below the advert fade (900) and the loading screen and test adverts
 // (1000).
 constexpr int kPopUpSortingOrder = 500;
-constexpr Vector2 kButtonSize{240, 76};
+constexpr Vector2 kButtonSize{240, 88};
 
 struct Parts {
   Transform* window = nullptr;
@@ -53,8 +53,8 @@ P* AddPopUp(Transform* manager, const char* name, const char* title, const char*
 
 // The round close button in the window's top-right corner, on the title bar.
 Button* CornerClose(const Parts& parts) {
-  return MakeButton(parts.window, "btn_Close", "", icon::Close, Vector2{1, 1}, Vector2{-40, -36},
-                    Vector2{56, 56}, ButtonStyle::Round);
+  return MakeButton(parts.window, "btn_Close", "", icon::Close, Vector2{1, 1}, Vector2{-46, -36},
+                    Vector2{88, 88}, ButtonStyle::Round);
 }
 
 void AddMessage(Transform* m) {
@@ -92,7 +92,7 @@ void AddRateUs(Transform* m) {
     const std::string name = "btn_Star" + std::to_string(i + 1);
     popUp->Stars.push_back(MakeButton(p.content, name.c_str(), "", icon::Star, kCentre,
                                       Vector2{-180.f + 90.f * static_cast<float>(i), 0},
-                                      Vector2{72, 72}, ButtonStyle::Round));
+                                      Vector2{88, 88}, ButtonStyle::Round));
   }
   popUp->btnRate =
       MakeButton(p.content, "btn_Rate", "Rate", icon::Star, kCentre, Vector2{0, -100}, kButtonSize);

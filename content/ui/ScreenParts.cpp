@@ -1,5 +1,7 @@
 #include "content/ui/ScreenParts.h"
 
+#include <algorithm>
+
 #include "content/ui/Skin.h"
 #include "content/ui/UiBuild.h"
 #include "engine/core/GameObject.h"
@@ -19,17 +21,19 @@ Button* CurrencyButton(Transform* parent, const char* name, const char* icon, Co
                        Vector2 anchor, Vector2 position, Vector2 size) {
   Button* button =
       MakeButton(parent, name, "", icon, anchor, position, size, ButtonStyle::Secondary);
-  // MakeButton puts a label-less icon in the middle; the number takes the right-hand part.
+  // MakeButton puts a label-less icon in the middle; the number takes the right-hand part,
+  // lettered as on a 64-high pill however tall the button is for a finger.
+  const float face = std::min(size.y, 64.f);
   if (Transform* iconObj = button->transform()->Find("Icon")) {
     auto* rt = iconObj->gameObject()->GetComponent<RectTransform>();
-    rt->anchoredPosition(Vector2{-size.x / 2 + size.y * 0.55f, 0});
+    rt->anchoredPosition(Vector2{-size.x / 2 + face * 0.55f, 0});
     iconObj->gameObject()->GetComponent<Image>()->color(tint);
   }
   GameObject* value = UiObject("Value", button->transform());
-  value->GetComponent<RectTransform>()->SetStretched(size.y * 0.95f, 4, 12, 4);
+  value->GetComponent<RectTransform>()->SetStretched(face * 0.95f, 4, 12, 4);
   auto* text = value->AddComponent<RichText>();
   text->text("0");
-  text->fontSize(static_cast<int>(size.y * 0.44f));
+  text->fontSize(static_cast<int>(face * 0.44f));
   text->bold(true);
   text->alignment(TextAnchor::MiddleCenter);
   text->color(Palette::Text);

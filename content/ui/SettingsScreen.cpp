@@ -30,11 +30,12 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 // Over the screens and the information bar, under the pop-ups (500) and the adverts.
 constexpr int kSettingsSortingOrder = 400;
 // Every control of the screen is at least this tall: a comfortable thumb on a phone.
-constexpr float kControl = 68;
+constexpr float kControl = kMinTouchTarget;
 static_assert(kControl >= kMinTouchTarget);
-constexpr float kRowPitch = 76;
+// Six rows of kControl fill the window's content (540 tall) with a hair between them.
+constexpr float kRowPitch = 90;
 constexpr float kColumnX = 262;
-constexpr float kTopRow = 228;
+constexpr float kTopRow = 225;
 // Fits the narrowest canvas (4:3, about 1100 units wide) and the shortest (19.5:9, 650 tall).
 constexpr Vector2 kWindowSize{1080, 640};
 
@@ -193,8 +194,9 @@ GameObject* BuildSettingsScreen() {
       MakeButton(c, "btn_EditLayout", "Edit button layout", icon::Wrench, kCentre,
                  Vector2{right - 13, row(5)}, Vector2{474, kControl}, ButtonStyle::Secondary);
 
-  menu->btn_Close = MakeButton(c, "btn_SettingsDone", "Done", icon::Check, kCentre,
-                               Vector2{0, row(6) - 4}, Vector2{320, kControl});
+  // Done sits at the title bar's right end: the rows leave no room for a seventh.
+  menu->btn_Close = MakeButton(window->transform(), "btn_SettingsDone", "Done", icon::Check,
+                               Vector2{1, 1}, Vector2{-110, -40}, Vector2{190, kControl});
   menu->layoutEditor = BuildLayoutEditor(screen->transform());
   screen->SetActive(false);
   return root;

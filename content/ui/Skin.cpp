@@ -1,5 +1,6 @@
 #include "content/ui/Skin.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "content/ui/UiBuild.h"
@@ -82,11 +83,13 @@ Button* MakeButton(Transform* parent, const char* name, const char* label, const
     button->focusPriority(kPrimaryFocusPriority);
   const bool round = style == ButtonStyle::Round;
   const bool hasLabel = label && *label;
+  // A tall (touch-sized) bar button keeps the icon and lettering of a 68-high one.
+  const float face = round ? size.y : std::min(size.y, 68.f);
   if (icon) {
-    const float side = round ? size.y * 0.55f : size.y * 0.6f;
+    const float side = round ? size.y * 0.55f : face * 0.6f;
     // A round button's label sits under the disc, so its icon stays centred.
     const Vector2 at =
-        !round && hasLabel ? Vector2{-size.x / 2 + size.y * 0.55f, 0} : Vector2::zero();
+        !round && hasLabel ? Vector2{-size.x / 2 + face * 0.55f, 0} : Vector2::zero();
     MakeIcon(obj->transform(), "Icon", icon, Vector2{0.5f, 0.5f}, at, Vector2{side, side});
   }
   if (hasLabel) {
@@ -94,12 +97,12 @@ Button* MakeButton(Transform* parent, const char* name, const char* label, const
       MakeLabel(obj->transform(), "Label", label, Vector2{0.5f, 0.5f}, Vector2{0, -size.y * 0.62f},
                 Vector2{size.x * 1.4f, size.y * 0.3f}, static_cast<int>(size.y * 0.22f));
     } else {
-      const float left = icon ? size.y * 0.95f : 12.f;
+      const float left = icon ? face * 0.95f : 12.f;
       GameObject* text = UiObject("Label", obj->transform());
       text->GetComponent<RectTransform>()->SetStretched(left, 4, 12, 4);
       auto* t = text->AddComponent<sc::Text>();
       t->text(label);
-      t->fontSize(static_cast<int>(size.y * 0.42f));
+      t->fontSize(static_cast<int>(face * 0.42f));
       t->bold(true);
       t->alignment(TextAnchor::MiddleCenter);
       t->color(Palette::Text);

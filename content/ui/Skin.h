@@ -88,10 +88,9 @@ enum class ButtonStyle { Primary, Secondary, Danger, Round };
 // The height of a window's title bar, canvas units.
 inline constexpr float kTitleBarHeight = 72;
 
-// The smallest side of anything a finger presses on the settings screen and the touch pads,
-// canvas units: 0.09 of the reference height, about 9 mm on a 6-inch phone held landscape.
-// The canvas scales with the screen, so this holds at every screen size.
-inline constexpr float kMinTouchTarget = 64;
+// The smallest side of anything a finger presses, canvas units: 9 mm on a 6-inch 16:9 phone is
+// 0.12 of its 74.7 mm height, 87 of the 720 reference units. The canvas scales with the screen.
+inline constexpr float kMinTouchTarget = 88;
 
 // Keyboard and gamepad focus goes first, when a screen or pop-up opens, to its button with the
 // highest priority: a screen's or pop-up's forward button (named "btn_Next" or "btnYes"),

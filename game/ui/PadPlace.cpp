@@ -1,5 +1,6 @@
 #include "game/ui/PadPlace.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -45,7 +46,8 @@ void PadPlace::Apply(Vector2 offset, float size) {
   if (!rt) return;
   if (!captured_) Capture();
   rt->anchoredPosition(home + offset);
-  rt->sizeDelta(homeSize * size);
+  const Vector2 scaled = homeSize * size;
+  rt->sizeDelta(Vector2{std::max(scaled.x, minSide), std::max(scaled.y, minSide)});
   for (Part& p : parts_) {
     if (!p.rect) continue;
     p.rect->anchoredPosition(p.position * size);

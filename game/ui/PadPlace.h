@@ -28,12 +28,16 @@ class PadPlace : public Behaviour {
   // The authored anchored position and size (canvas units).
   Vector2 home;
   Vector2 homeSize;
+  // The smallest side of the widget's own rect at any control size (0: none), so a pressed
+  // button stays a comfortable target while its contents shrink with the player's choice.
+  float minSide = 0;
 
   static void Reflect(Reflector<PadPlace>& r) {
     r.Field("pad", &PadPlace::pad)
         .Field("button", &PadPlace::button)
         .Field("home", &PadPlace::home)
-        .Field("homeSize", &PadPlace::homeSize);
+        .Field("homeSize", &PadPlace::homeSize)
+        .Field("minSide", &PadPlace::minSide);
   }
 
   PadPlace() { UseHooks(kNoHooks); }

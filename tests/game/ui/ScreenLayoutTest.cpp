@@ -1,6 +1,7 @@
 // Every screen and pop-up at the screen shapes of phones and tablets: each label's text fits
 // its box at its font size (a generous estimate of the default font's glyph widths, with word
-// wrapping as the renderer does it), nothing lies off screen, and no two buttons overlap.
+// wrapping as the renderer does it), nothing lies off screen, no two buttons overlap and every
+// button is at least kMinTouchTarget on its smaller side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,9 +12,11 @@
 
 #include "content/ui/Skin.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/core/Core.h"
 #include "game/core/Settings.h"
 #include "game/modes/Success.h"
@@ -127,8 +130,15 @@ class ScreenLayoutTest : public test::UiFixture {
       }
       for (Selectable* s : root->GetComponentsInChildren<Selectable>()) {
         if (!s->enabled()) continue;
-        EXPECT_TRUE(Inside(s->GetComponent<RectTransform>()->canvasRect(), screen))
-            << s->gameObject()->name() << " is off the screen";
+        const Rect r = s->GetComponent<RectTransform>()->canvasRect();
+        EXPECT_TRUE(Inside(r, screen)) << s->gameObject()->name() << " is off the screen";
+        // A greyed button turns pressable later; a bar shown as a non-interactable slider
+        // is a gauge, not a control.
+        const bool pressable =
+            dynamic_cast<Button*>(s) || dynamic_cast<Toggle*>(s) || s->interactable();
+        if (pressable)
+          EXPECT_GE(std::min(r.width, r.height), content::skin::kMinTouchTarget - 0.5f)
+              << s->gameObject()->name() << " is smaller than a finger: " << Describe(r);
         buttons.push_back(s);
       }
     }
