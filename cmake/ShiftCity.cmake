@@ -1,3 +1,11 @@
+# A test's time limit: the sanitizers run the game several times slower, so they get three times
+# as long.
+if(SC_SANITIZE)
+  set(SC_TEST_TIMEOUT 900)
+else()
+  set(SC_TEST_TIMEOUT 300)
+endif()
+
 # Small helpers so that each folder's CMakeLists stays a few lines long.
 
 set(SC_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
@@ -41,7 +49,7 @@ function(sc_test name)
     set_property(GLOBAL APPEND PROPERTY SC_THREAD_TESTS ${name})
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT 300)
+    PROPERTIES LABELS "${labels}" TIMEOUT ${SC_TEST_TIMEOUT})
 endfunction()
 
 # sc_command_test(name EXIT code [OUTPUT regex] [REJECT regex] [LABELS label ...]
@@ -69,5 +77,5 @@ function(sc_command_test name)
   if(NOT labels)
     set(labels unit)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 300)
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT ${SC_TEST_TIMEOUT})
 endfunction()
