@@ -175,11 +175,13 @@ TEST_P(ChairBladeItemTest, APooledBodyIsCutAsACopyOfItsLookAndScoresForWhatItIs)
   AIItem* item = c.make(go);
   item->enabled(false);  // no population around it to keep it in
   item->myBody = renderer;
+  // The body may be gone by the time the cut is over (an enemy's is destroyed, not pooled).
+  const Ref<GameObject> body(go);
   Frames(2);
 
   EXPECT_EQ(mode->enemies, c.enemies);
   EXPECT_EQ(mode->traffic, c.traffic);
-  EXPECT_TRUE(go->destroyPending() || !go->activeSelf());
+  EXPECT_TRUE(!body || body->destroyPending() || !body->activeSelf());
   const std::vector<GameObject*> pieces = Pieces();
   ASSERT_EQ(pieces.size(), 2u);
   double sum = 0;
