@@ -1,3 +1,4 @@
+
 #include "app/CareerAutoplay.h"
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include "game/combat/DamageManager.h"
 #include "game/core/Core.h"
 #include "game/core/Loading.h"
+#include "game/customisation/PlayerAssembly.h"
 #include "game/modes/Career.h"
 #include "game/modes/Mode.h"
 #include "game/modes/ModeSelection.h"
@@ -141,6 +143,17 @@ void CareerAutoplay::Menu() {
       Tap(freeplay_ ? "btn_Freeplay" : "btn_Career");
       break;
     case ID::PlayerAssembly:
+      // A first run's walkthrough: the part button it lights, then the first robot's part.
+      if (PlayerAssembly* assembly = PlayerAssembly::Inst();
+          assembly && assembly->walkthroughRunning()) {
+        for (const char* name :
+             {"btn_PartHead", "btn_PartTorso", "btn_PartArms", "btn_PartLegs", "btn_Skin0"})
+          if (Interactable(name) && Tap(name)) {
+            Say(std::string("assembly walkthrough: ") + name);
+            break;
+          }
+        break;
+      }
       // After the first won level only the upgrade button leads on, into its walkthrough.
       if (!Interactable("btn_AssemblyNext") && Tap("btn_Upgrade"))
         Say("to the upgrades");
@@ -203,6 +216,8 @@ void CareerAutoplay::City(int frame) {
   }
   if (panel == static_cast<int>(Panel::ID::Fail)) {
     if (panel != lastPanel_) Say("failed; restarting");
+    // A boss still fighting when the robot fell was not beaten.
+    sawBoss_ = false;
     lastPanel_ = panel;
     if (auto* p = Panel::active(); p)
       if (GameObject* restart = GameObject::Find("btn_FailRestart")) {
@@ -213,6 +228,8 @@ void CareerAutoplay::City(int frame) {
   }
   if (panel != lastPanel_ && lastPanel_ == static_cast<int>(Panel::ID::Success))
     Say("payout credited, balance " + std::to_string(Core::Coins()) + " coins");
+  if (panel != lastPanel_ && lastPanel_ == static_cast<int>(Panel::ID::Fail))
+    Say("level " + std::to_string(Career::CurrentLevel()) + " restarted after the loss");
   lastPanel_ = panel;
   Fight(frame);
 }

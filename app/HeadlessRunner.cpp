@@ -1,5 +1,8 @@
 #include "app/HeadlessRunner.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -85,6 +88,10 @@ const char* UsageText() {
          "  --skinning WHERE    gpu (default) or cpu: where characters are skinned\n"
          "  --tap NAME[@FRAME]  tap the UI object NAME at FRAME (default 10); may repeat\n"
          "  --save DIR          the save folder\n"
+         "  --set KEY=VALUE     write a whole-number value into the save before the game\n"
+         "                      starts (a save as a player's stood); may repeat\n"
+         "  --until TEXT        headless: end the run once a log line contains TEXT\n"
+         "  --list-scenes       print the game's scene names and exit\n"
          "  --ads K=V,...       ad simulator settings (fill=0.5, online=0, ...)\n"
          "  --store OUTCOMES    the simulated store's answers in turn, the last repeating:\n"
          "                      buy, fail, cancel (e.g. buy,fail,cancel; latency=0.2)\n"
@@ -223,6 +230,27 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         error = "--store: " + *why;
         return std::nullopt;
       }
+    } else if (a == "--set") {
+      if (!value(v)) return std::nullopt;
+      const auto eq = v.find('=');
+      const std::string key = v.substr(0, eq == std::string::npos ? 0 : eq);
+      const bool keyOk = !key.empty() && std::all_of(key.begin(), key.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '.';
+      });
+      SavedValue saved{key};
+      if (!keyOk || !ParseWhole(std::string_view(v).substr(eq + 1), INT32_MIN, INT32_MAX,
+                                saved.intValue)) {
+        error = "--set needs KEY=VALUE (a key of letters, digits, '_' or '.', a whole number), "
+                "not '" + v + "'";
+        return std::nullopt;
+      }
+      o.setValues.push_back(std::move(saved));
+    } else if (a == "--until") {
+      if (!value(o.until)) return std::nullopt;
+      if (o.until.empty()) {
+        error = "--until needs the text of a log line to stop at";
+        return std::nullopt;
+      }
     } else if (a == "--save") {
       if (!value(v)) return std::nullopt;
       o.saveFolder = v;
@@ -277,6 +305,12 @@ std::vector<SavedValue>& OpenedSlot() {
 }  // namespace
 
 const std::vector<SavedValue>& OpenedValues() { return OpenedSlot(); }
+
+void ListScenes(std::ostream& out) {
+  content::RegisterAll();
+  for (int i = 0; i < SceneManager::sceneCountInBuildSettings(); ++i)
+    out << SceneManager::GetSceneNameByBuildIndex(i) << "\n";
+}
 
 void ColdStartClock::AfterFrame(int frame, std::ostream& out) {
   if (done_) return;
@@ -334,6 +368,11 @@ bool StartGame(const RunnerOptions& options, std::ostream& out) {
     Analytics::SetCurrent(std::make_unique<JsonlAnalytics>(folder / JsonlAnalytics::kFileName));
   }
 
+  if (!options.setValues.empty()) {
+    KeyValueStore& saved = KeyValueStore::Current();
+    for (const SavedValue& v : options.setValues) saved.SetInt(v.key, v.intValue);
+    saved.Commit();
+  }
   OpenedSlot() = KeyValueStore::Current().Snapshot();
 
   // The ad simulators' settings apply before the game's start-up hooks bring the networks up.
@@ -461,6 +500,12 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
   Autoplay driver(run);
   if (recorder) recorder->StopCapture();
   ColdStartClock coldStart;
+  // Set by the log's sink, read between frames on this thread.
+  std::atomic<bool> untilSeen{false};
+  const int untilSink =
+      run.until.empty() ? -1 : Log::AddSink([&untilSeen, &run](LogLevel, std::string_view line) {
+        if (line.find(run.until) != std::string_view::npos) untilSeen = true;
+      });
   auto start = std::chrono::steady_clock::now();
   int ran = 0;
   for (int i = 0; i < frames; ++i) {
@@ -479,7 +524,12 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
       out << "quit: the game asked to close at frame " << ran << "\n";
       break;
     }
+    if (untilSeen) {
+      out << "until: '" << run.until << "' logged at frame " << ran << "\n";
+      break;
+    }
   }
+  if (untilSink >= 0) Log::RemoveSink(untilSink);
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   driver.Finish();
   std::optional<ReplayFile> recording;

@@ -59,10 +59,19 @@ struct RunnerOptions {
   std::optional<std::filesystem::path> checkSave;
   // A memory store holding these values instead of the save folder (what a replay starts from).
   std::optional<std::vector<SavedValue>> startValues;
+  // --set KEY=VALUE: whole-number values written into the save before the first scene, so a
+  // run can start where a player's save stood (a later Career level, a bought mode).
+  std::vector<SavedValue> setValues;
+  // --until TEXT: the run ends with the frame in which a log line containing TEXT is written
+  // (a flow that has reached its goal need not play out its whole time).
+  std::string until;
 };
 
 // The usage text printed by --help.
 const char* UsageText();
+
+// --list-scenes: the game's scene names, one per line, in build order.
+void ListScenes(std::ostream& out);
 
 // Parses the runner's options; on a bad option returns nullopt and writes why to `error`.
 std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& args,

@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
       std::cout << sc::app::UsageText();
       return 0;
     }
+    if (a == "--list-scenes") {
+      sc::app::ListScenes(std::cout);
+      return 0;
+    }
   }
   std::string error;
   auto options = sc::app::ParseRunnerOptions(args, error);

@@ -3,9 +3,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/combat/DamageManager.h"
 #include "game/core/Core.h"
 #include "game/core/Manager.h"
 #include "game/customisation/RobotFit.h"
@@ -109,9 +112,14 @@ void PlayerRobot::OnAnimatorIK(int) {
   if (Camera* cam = Camera::main()) {
     const Vector3 origin = cam->transform()->position();
     const Vector3 dir = cam->transform()->forward();
+    // The wide cast helps the aim onto something that can be hurt; anything else (the road a
+    // downward look grazes long before the enemy under the cross) is aimed at only where the
+    // centre of the view meets it.
     RaycastHit hit;
-    aim = Physics::SphereCast(origin, 3.f, dir, hit, 100.f, targetLayers) ? hit.point
-                                                                          : origin + dir * 100.f;
+    bool found = Physics::SphereCast(origin, 3.f, dir, hit, 100.f, targetLayers) && hit.collider &&
+                 hit.collider->GetComponentInParent<DamageManager>();
+    if (!found) found = Physics::Raycast(origin, dir, hit, 100.f, targetLayers);
+    aim = found ? hit.point : origin + dir * 100.f;
   }
   target = Vector3::MoveTowards(target, aim, 50.f * Time::fixedDeltaTime());
 
