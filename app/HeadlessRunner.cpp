@@ -122,11 +122,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       o.autoplay = true;
     } else if (a == "--play") {
       if (!value(o.play)) return std::nullopt;
-      if (o.play != "career" && o.play != "freeplay" && o.play != "race" &&
-          o.play != "settings" && o.play != "popups" && o.play != "popups-again" &&
-          o.play != "football") {
-        error = "--play needs career, freeplay, race, settings, popups, popups-again or football, "
-                "not '" + o.play + "'";
+      if (o.play != "career" && o.play != "freeplay" && o.play != "race" && o.play != "settings" &&
+          o.play != "popups" && o.play != "popups-again" && o.play != "football") {
+        error =
+            "--play needs career, freeplay, race, settings, popups, popups-again or football, "
+            "not '" +
+            o.play + "'";
         return std::nullopt;
       }
       o.autoplay = true;
@@ -238,10 +239,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         return std::isalnum(c) || c == '_' || c == '.';
       });
       SavedValue saved{key};
-      if (!keyOk || !ParseWhole(std::string_view(v).substr(eq + 1), INT32_MIN, INT32_MAX,
-                                saved.intValue)) {
-        error = "--set needs KEY=VALUE (a key of letters, digits, '_' or '.', a whole number), "
-                "not '" + v + "'";
+      if (!keyOk ||
+          !ParseWhole(std::string_view(v).substr(eq + 1), INT32_MIN, INT32_MAX, saved.intValue)) {
+        error =
+            "--set needs KEY=VALUE (a key of letters, digits, '_' or '.', a whole number), "
+            "not '" +
+            v + "'";
         return std::nullopt;
       }
       o.setValues.push_back(std::move(saved));

@@ -4,8 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/packages/character/Health.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "game/combat/DamageManager.h"
 #include "game/shapes/PlayerRobot.h"
 #include "tests/support/EngineFixture.h"
 
@@ -57,6 +59,49 @@ TEST_F(PlayerRobotTest, WithoutHitTheAimMovesOneUnitPerPassTowardTheFarPoint) {
   const Vector3 expected = Vector3(0, 1, 100).normalized() * 3.f;
   EXPECT_LT(Vector3::Distance(robot->aimTarget(), expected), 1e-3f);
 }
+
+// The view looks down from behind at a box on the road: the aim settles on what the centre of
+// the view meets, helped onto a hurtable box the wide cast grazes, never onto the road that the
+// wide cast touches first.
+struct AimCase {
+  const char* what;
+  Vector3 box;       // the foot of a 1 m cube (its middle 0.5 m higher)
+  bool hurtable;     // the box carries a damage manager
+  Vector3 look;      // what the view looks at, from four metres up
+  Vector3 expected;  // roughly where the aim ends
+};
+
+class PlayerRobotAimTest : public PlayerRobotTest, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(PlayerRobotAimTest, TheAimSettlesOnTheBoxUnderTheViewNotOnTheRoad) {
+  const AimCase& c = GetParam();
+  GameObject* road = GameObject::Create("Road");
+  road->transform()->position(Vector3(0, -0.5f, 30));
+  road->AddComponent<BoxCollider>()->size(Vector3(40, 1, 80));
+  GameObject* box = GameObject::Create("Box");
+  box->transform()->position(c.box + Vector3(0, 0.5f, 0));
+  box->AddComponent<BoxCollider>();
+  if (c.hurtable) box->AddComponent<DamageManager>();
+  cam->transform()->position(Vector3(0, 4, 0));
+  cam->transform()->rotation(Quaternion::LookRotation(c.look - Vector3(0, 4, 0)));
+  robot->transform()->position(Vector3(0, 0, 2));
+  Frames(120);
+  EXPECT_LT(Vector3::Distance(robot->aimTarget(), c.expected), 1.2f)
+      << c.what << ": aim at " << robot->aimTarget().x << ", " << robot->aimTarget().y << ", "
+      << robot->aimTarget().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, PlayerRobotAimTest,
+    ::testing::Values(AimCase{"a hurtable box under the view", Vector3(0, 0, 20), true,
+                              Vector3(0, 0.5f, 20), Vector3(0, 0.5f, 19.5f)},
+                      AimCase{"a plain box under the view", Vector3(0, 0, 20), false,
+                              Vector3(0, 0.5f, 20), Vector3(0, 0.5f, 19.5f)},
+                      AimCase{"a plain box beside the view: the road", Vector3(2.5f, 0, 20), false,
+                              Vector3(0, 0.5f, 20), Vector3(0, 0, 22.9f)},
+                      AimCase{"a hurtable box in the air beside a level view", Vector3(2, 3.5f, 20),
+                              true, Vector3(0, 4, 20), Vector3(1.5f, 4, 19.8f)}),
+    [](const ::testing::TestParamInfo<AimCase>& info) { return std::to_string(info.index); });
 
 struct ConeCase {
   float yaw;  // of the view, relative to the robot facing +z
