@@ -92,11 +92,6 @@ void BuildDemolition(Scene&) {
 
 }  // namespace
 
-void RegisterDemolitionScene() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  SceneManager::AddToBuild(kDemolitionSceneName, &BuildDemolition);
-}
+void RegisterDemolitionScene() { SceneManager::AddToBuild(kDemolitionSceneName, &BuildDemolition); }
 
 }  // namespace sc::content

@@ -309,13 +309,14 @@ void BuildShapes(Scene&) {
 }  // namespace
 
 void RegisterShapesScene() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  // The player's bodies move to the "Player" layer when they take over, which the robot's aim
-  // probe leaves out; name it where the project has not yet.
-  if (LayerMask::NameToLayer("Player") < 0) LayerMask::SetLayerName(kPlayerLayer, "Player");
-  demo::RegisterPlayerLooks();
+  static bool looks = false;
+  if (!looks) {
+    looks = true;
+    // The player's bodies move to the "Player" layer when they take over, which the robot's
+    // aim probe leaves out; name it where the project has not yet.
+    if (LayerMask::NameToLayer("Player") < 0) LayerMask::SetLayerName(kPlayerLayer, "Player");
+    demo::RegisterPlayerLooks();
+  }
   SceneManager::AddToBuild(kShapesSceneName, &BuildShapes);
 }
 

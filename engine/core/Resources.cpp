@@ -53,6 +53,12 @@ bool Resources::HasTemplate(std::string_view path) {
   return State().builders.find(path) != State().builders.end();
 }
 
+TemplateBuilder Resources::TemplateBuilderAt(std::string_view path) {
+  auto& builders = State().builders;
+  auto it = builders.find(path);
+  return it == builders.end() ? TemplateBuilder() : it->second;
+}
+
 GameObject* Resources::LoadTemplate(std::string_view path) {
   auto& st = State();
   if (auto it = st.templates.find(path); it != st.templates.end())

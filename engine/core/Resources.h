@@ -23,6 +23,8 @@ class Resources {
   // The builder creates and returns the template's root object.
   static void RegisterTemplate(std::string path, TemplateBuilder builder);
   static bool HasTemplate(std::string_view path);
+  // The builder registered at `path` (empty when none), to put back one replaced for a while.
+  static TemplateBuilder TemplateBuilderAt(std::string_view path);
   static GameObject* LoadTemplate(std::string_view path);
 
   // Loads (once) the asset of type T from "<path>.json".

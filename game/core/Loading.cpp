@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
@@ -25,10 +27,24 @@ Ref<Loading>& InstRef() {
   return inst;
 }
 
-std::vector<Loading::Parameter>& Parameters() {
-  static std::vector<Loading::Parameter> parameters;
-  return parameters;
-}
+// The parameters outlive scenes but not the engine: a fresh engine starts with none, so a menu
+// built after a reset never acts on an instruction meant for an earlier run.
+class LoadParameters final : public EngineSystem {
+ public:
+  static LoadParameters& Get() {
+    static LoadParameters* held = [] {
+      auto* p = new LoadParameters();  // lives as long as the engine's system list
+      Engine::AddSystem(p);
+      return p;
+    }();
+    return *held;
+  }
+  void OnEngineReset() override { values.clear(); }
+
+  std::vector<Loading::Parameter> values;
+};
+
+std::vector<Loading::Parameter>& Parameters() { return LoadParameters::Get().values; }
 
 }  // namespace
 

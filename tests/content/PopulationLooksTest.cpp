@@ -115,7 +115,13 @@ TEST_F(PopulationLooksTest, EnemyBodiesWearTheirOwnPaintAndGlow) {
 }
 
 TEST_F(PopulationLooksTest, APackWhoseTemplateIsMissingLogsOneLineAndTheOthersGoOn) {
-  // The dinosaur's template no longer makes an item.
+  // The dinosaur's template no longer makes an item (put back afterwards: the registry outlives
+  // the test).
+  struct PutBack {
+    TemplateBuilder real = Resources::TemplateBuilderAt(content::kDinoTemplate);
+    ~PutBack() { Resources::RegisterTemplate(content::kDinoTemplate, real); }
+  } putBack;
+  ASSERT_TRUE(putBack.real);
   Resources::RegisterTemplate(content::kDinoTemplate,
                               [] { return GameObject::Create("NotAnItem"); });
   LogCapture log;

@@ -2,9 +2,16 @@
 
 #include <cmath>
 
+#include "engine/math/Random.h"
+
 namespace sc::test {
 
-void EngineFixture::SetUp() { Engine::Reset(); }
+void EngineFixture::SetUp() {
+  Engine::Reset();
+  // The shared random stream as a fresh process has it, so a test plays the same whether it
+  // runs alone (as ctest runs it) or after others in one process.
+  Random::state(RandomStream().state());
+}
 void EngineFixture::TearDown() { Engine::Reset(); }
 
 void EngineFixture::Frames(int n, double dt) {
