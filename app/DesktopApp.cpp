@@ -41,7 +41,10 @@ constexpr double kMaxFrameSeconds = 0.1;
 
 }  // namespace
 
-int RunDesktop(const RunnerOptions& options, std::ostream& out) {
+int RunDesktop(const RunnerOptions& given, std::ostream& out) {
+  RunnerOptions options = given;
+  // A recording needs the random state it ran with, even when none was asked for.
+  if (options.record && !options.randomState) options.randomState = FreshRandomState();
   SDL_SetMainReady();
   const bool screenshot = options.screenshot.has_value();
   WindowOptions wo;
@@ -88,6 +91,7 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
       quality.shadows.mapSize, device->maxTextureSize() / std::max(quality.shadows.cascades, 1));
   device->resolution(quality.resolutionScale, quality.msaaSamples);
   Log::Info("graphics: " + Describe(quality));
+  RetakeOpenedValues();
   SkinnedMeshRenderer::skinOnGpu(options.gpuSkinning);
 
   FrameBuilder frameBuilder;
@@ -144,12 +148,19 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
   const auto start = Clock::now();
   auto last = start;
   // Cameras take their aspect from Screen, canvases their scale from their own screen size.
+  // --record: every input event with its frame, the window's size whenever it changes, and
+  // fixed steps of game time (one per drawn frame), so the run plays back headless.
+  std::unique_ptr<ReplayRecorder> recorder;
+  std::vector<ReplayScreen> screens;
+  if (options.record) recorder = std::make_unique<ReplayRecorder>();
   auto setScreen = [&] {
     const int w = window->drawableWidth(), h = window->drawableHeight();
     if (w <= 0 || h <= 0) return;
-    if (Screen::width() != w || Screen::height() != h) Screen::SetResolution(w, h);
-    if (Canvas::screenSize() != Vector2{float(w), float(h)})
-      Canvas::screenSize(Vector2{float(w), float(h)});
+    if (recorder && (screens.empty() || screens.back().width != w || screens.back().height != h)) {
+      if (!screens.empty() && screens.back().frame == frames) screens.pop_back();
+      screens.push_back({frames, w, h});
+    }
+    SetScreenSize(w, h);
   };
   setScreen();
   int exitCode = 0;
@@ -157,6 +168,7 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
 
   // The game closes itself through the platform service (the exit pop-up's leave button).
   while (running && !Platform::quitRequested() && (frameBudget < 0 || frames < frameBudget)) {
+    if (recorder) recorder->CaptureBefore(frames);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) running = false;
@@ -210,7 +222,8 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - last).count();
     last = now;
-    if (screenshot) dt = options.frameSeconds;  // the same picture on every machine
+    // The same picture on every machine; the same steps as the replay will take.
+    if (screenshot || recorder) dt = options.frameSeconds;
     dt = std::min(dt, kMaxFrameSeconds);
 
     if (Engine::paused()) {
@@ -221,7 +234,12 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
     setScreen();
     input.BeginFrame();
     driver.BeforeFrame(frames);
+    if (recorder) {
+      recorder->StopCapture();
+      recorder->InFrame(true);
+    }
     Engine::Tick(dt);
+    if (recorder) recorder->InFrame(false);
     if (audio) audio->Pump();
     applyGraphics();
     rumble();
@@ -248,11 +266,17 @@ int RunDesktop(const RunnerOptions& options, std::ostream& out) {
 
   const double wall = std::chrono::duration<double>(Clock::now() - start).count();
   driver.Finish();
+  std::optional<ReplayFile> recording;
+  if (recorder) {
+    recorder->StopCapture();
+    recording = TakeRecording(options, *recorder, frames, std::move(screens));
+  }
   audio.reset();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   out << "fps: " << (wall > 0 ? frames / wall : 0.0) << "\n";
   out << "render_ms_per_frame: " << (frames > 0 ? renderSeconds * 1000.0 / frames : 0.0) << "\n";
   FinishGame(frames, wall, out);
+  if (recording && !SaveRecording(*recording, *options.record, out)) exitCode = 1;
   return exitCode;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/JsonlAnalytics.h"
 #include "engine/services/KeyValueStore.h"
@@ -29,6 +30,7 @@
 #include "engine/services/Platform.h"
 #include "engine/services/SimulatedStore.h"
 #include "engine/services/SqliteStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/services/ads/AdsSimulatorSettings.h"
 #include "game/core/Loading.h"
 
@@ -96,7 +98,8 @@ const char* UsageText() {
          "  --store OUTCOMES    the simulated store's answers in turn, the last repeating:\n"
          "                      buy, fail, cancel (e.g. buy,fail,cancel; latency=0.2)\n"
          "  --seed N            repeatable random sequences (the run's random state)\n"
-         "  --record FILE       headless: write the run's random state, input and end state\n"
+         "  --record FILE       write the run's random state, input and end state (in the\n"
+         "                      window too: fixed 1/60 s steps, the window's size kept)\n"
          "  --replay FILE       headless: play a recording back and compare its end state\n"
          "  --commit-log FILE   log every commit of the save to FILE (the crash test)\n"
          "  --check-save DIR    check the save in DIR against --commit-log FILE, then exit\n";
@@ -272,8 +275,8 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     error = "give --frames or --seconds, not both";
     return std::nullopt;
   }
-  if ((o.record || o.replay) && !o.headless) {
-    error = std::string(o.record ? "--record" : "--replay") + " needs --headless";
+  if (o.replay && !o.headless) {
+    error = "--replay needs --headless";
     return std::nullopt;
   }
   if (o.record && o.replay) {
@@ -291,14 +294,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
   return o;
 }
 
-namespace {
-
-// Without a fixed random state every run plays differently; the app is the one place that may
-// read the wall clock for it.
 uint32_t FreshRandomState() {
   return static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
                                std::random_device{}());
 }
+
+namespace {
 
 std::vector<SavedValue>& OpenedSlot() {
   static std::vector<SavedValue> values;
@@ -308,6 +309,13 @@ std::vector<SavedValue>& OpenedSlot() {
 }  // namespace
 
 const std::vector<SavedValue>& OpenedValues() { return OpenedSlot(); }
+void RetakeOpenedValues() { OpenedSlot() = KeyValueStore::Current().Snapshot(); }
+
+void SetScreenSize(int width, int height) {
+  if (Screen::width() != width || Screen::height() != height) Screen::SetResolution(width, height);
+  const Vector2 size{static_cast<float>(width), static_cast<float>(height)};
+  if (Canvas::screenSize() != size) Canvas::screenSize(size);
+}
 
 void ListScenes(std::ostream& out) {
   content::RegisterAll();
@@ -403,6 +411,37 @@ bool StartGame(const RunnerOptions& options, std::ostream& out) {
   return true;
 }
 
+ReplayFile TakeRecording(const RunnerOptions& run, ReplayRecorder& recorder, int frames,
+                         std::vector<ReplayScreen> screens) {
+  ReplayFile recording;
+  recording.build = BuildId();
+  recording.scene = run.scene;
+  recording.play = run.play;
+  recording.ads = run.adsSettings;
+  recording.frames = frames;
+  recording.frameSeconds = run.frameSeconds;
+  recording.randomState = run.randomState.value_or(0);
+  recording.layout = content::city::kGameplayLayout;
+  recording.start = OpenedValues();
+  recording.events = recorder.TakeEvents();
+  recording.screens = std::move(screens);
+  recording.end = CaptureEnd();
+  recording.end.log = recorder.TakeLog();
+  return recording;
+}
+
+bool SaveRecording(const ReplayFile& recording, const std::filesystem::path& path,
+                   std::ostream& out) {
+  std::string error;
+  if (!WriteReplay(recording, path, error)) {
+    out << "error: --record: " << error << "\n";
+    return false;
+  }
+  out << "recorded: " << path.string() << " (" << recording.events.size()
+      << " input events, random state " << recording.randomState << ")\n";
+  return true;
+}
+
 void FinishGame(int frames, double wallSeconds, std::ostream& out) {
   double simulated = Time::unscaledTimeAsDouble();
   std::string active = SceneManager::GetActiveScene().name();
@@ -450,9 +489,12 @@ int Replay(const RunnerOptions& options, std::ostream& out) {
 
   ReplayRecorder log;
   ReplayPlayer player(recording->events);
+  size_t screen = 0;
   player.BeforeFrame(-1);
   auto start = std::chrono::steady_clock::now();
   for (int i = 0; i < recording->frames; ++i) {
+    for (; screen < recording->screens.size() && recording->screens[screen].frame <= i; ++screen)
+      SetScreenSize(recording->screens[screen].width, recording->screens[screen].height);
     player.BeforeFrame(i);
     log.InFrame(true);
     Engine::Tick(run.frameSeconds);
@@ -536,31 +578,9 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out) {
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   driver.Finish();
   std::optional<ReplayFile> recording;
-  if (recorder) {
-    recording.emplace();
-    recording->build = BuildId();
-    recording->scene = run.scene;
-    recording->play = run.play;
-    recording->ads = run.adsSettings;
-    recording->frames = ran;
-    recording->frameSeconds = run.frameSeconds;
-    recording->randomState = *run.randomState;
-    recording->layout = content::city::kGameplayLayout;
-    recording->start = OpenedValues();
-    recording->events = recorder->TakeEvents();
-    recording->end = CaptureEnd();
-    recording->end.log = recorder->TakeLog();
-  }
+  if (recorder) recording = TakeRecording(run, *recorder, ran, {});
   FinishGame(ran, wall, out);
-  if (recording) {
-    std::string error;
-    if (!WriteReplay(*recording, *run.record, error)) {
-      out << "error: --record: " << error << "\n";
-      return 1;
-    }
-    out << "recorded: " << run.record->string() << " (" << recording->events.size()
-        << " input events, random state " << *run.randomState << ")\n";
-  }
+  if (recording && !SaveRecording(*recording, *run.record, out)) return 1;
   return 0;
 }
 

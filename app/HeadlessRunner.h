@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/Replay.h"
+
 #include "engine/services/KeyValueStore.h"
 
 namespace sc::app {
@@ -86,7 +88,25 @@ int RunHeadless(const RunnerOptions& options, std::ostream& out);
 bool StartGame(const RunnerOptions& options, std::ostream& out);
 // The saved values the store held when StartGame opened it.
 const std::vector<SavedValue>& OpenedValues();
+// Takes them again: the window saves its graphics preset before the first frame, and a
+// recording starts from the values the first frame saw.
+void RetakeOpenedValues();
 void FinishGame(int frames, double wallSeconds, std::ostream& out);
+
+// Without a fixed random state every run plays differently; the app is the one place that may
+// read the wall clock for it.
+uint32_t FreshRandomState();
+
+// Both loops set the drawing surface's size through this: the cameras' and the canvas's.
+void SetScreenSize(int width, int height);
+
+// The recording of a run that has just played `frames` frames: its settings, the events the
+// recorder caught, the screen sizes it ran at and the end state as it is now. SaveRecording
+// writes it and prints the "recorded:" line (false, with an error line, when it cannot).
+ReplayFile TakeRecording(const RunnerOptions& run, ReplayRecorder& recorder, int frames,
+                         std::vector<ReplayScreen> screens);
+bool SaveRecording(const ReplayFile& recording, const std::filesystem::path& path,
+                   std::ostream& out);
 
 // Prints, once, how long the program took from its start to the first frame that shows the main
 // menu, without the time the loading screen was up (its bar has a designed length of real

@@ -135,6 +135,8 @@ bool WriteReplay(const ReplayFile& r, const fs::path& path, std::string& error) 
   out << "random_state " << r.randomState << "\n";
   out << "layout " << r.layout << "\n";
   out << "start " << FormatSavedValues(r.start) << "\n";
+  for (const ReplayScreen& sc : r.screens)
+    out << "screen " << sc.frame << " " << sc.width << " " << sc.height << "\n";
   for (const ReplayEvent& e : r.events) {
     out << "event " << e.frame << " " << NameOf(e.kind) << " " << e.id;
     switch (e.kind) {
@@ -220,6 +222,16 @@ std::optional<ReplayFile> ReadReplay(const fs::path& path, std::string& error) {
       auto values = ParseSavedValues(rest, valueError);
       if (!values) return bad(valueError);
       (key == "start" ? r.start : r.end.saved) = std::move(*values);
+    } else if (key == "screen") {
+      std::vector<std::string_view> w = Words(rest);
+      ReplayScreen sc;
+      if (w.size() != 3 || !ParseNumber(w[0], sc.frame) || !ParseNumber(w[1], sc.width) ||
+          !ParseNumber(w[2], sc.height) || sc.frame < 0 || sc.width < 1 || sc.height < 1 ||
+          sc.width > 16384 || sc.height > 16384)
+        return bad("a screen needs FRAME WIDTH HEIGHT (1 to 16384 pixels)");
+      if (!r.screens.empty() && sc.frame < r.screens.back().frame)
+        return bad("screens out of frame order");
+      r.screens.push_back(sc);
     } else if (key == "event") {
       std::vector<std::string_view> w = Words(rest);
       ReplayEvent e;

@@ -49,6 +49,14 @@ struct ReplayEnd {
   std::vector<std::string> log;  // "I text", "W text", "E text"
 };
 
+// The drawing surface's size from `frame` on (a desktop window, resized or not); taps land
+// on the same widgets only on the same size.
+struct ReplayScreen {
+  int frame = 0;
+  int width = 0;
+  int height = 0;
+};
+
 struct ReplayFile {
   std::string build;
   std::string scene;  // empty: the content's first scene
@@ -60,6 +68,7 @@ struct ReplayFile {
   uint32_t layout = 0;
   std::vector<SavedValue> start;
   std::vector<ReplayEvent> events;  // in the order they were fed in
+  std::vector<ReplayScreen> screens;  // none: the headless 1280 x 720
   ReplayEnd end;
 };
 

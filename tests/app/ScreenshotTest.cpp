@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,34 @@ TEST_F(ScreenshotTest, AnUnwritableFileIsAClearErrorAndLeavesNothingBehind) {
   EXPECT_EQ(code, 1) << output;
   EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
   EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+}
+
+// A bug report from a desktop player: the window's run (at a size of its own, with the
+// scripted player's taps and pad input) is recorded and plays back headless to the same end.
+TEST_F(ScreenshotTest, AWindowRunRecordedPlaysBackHeadlessToTheSameEnd) {
+  const fs::path recording = dir_ / "window.replay";
+  const test::XvfbServer::Run run = xvfb_->RunProgram(
+      SC_SHIFTCITY_PATH,
+      "--scene Gameplay --autoplay --seconds 10 --size 1024x600 --save '" +
+          (dir_ / "save").string() + "' --record '" + recording.string() + "'",
+      dir_ / "record.log");
+  if (run.code == kNoDisplayExit) GTEST_SKIP() << "no GL context under Xvfb: " << run.output;
+  ASSERT_EQ(run.code, 0) << run.output;
+  ASSERT_NE(run.output.find("recorded: "), std::string::npos) << run.output;
+  std::ifstream in(recording);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("\nscreen 0 1024 600\n"), std::string::npos) << "the window's size";
+
+  const std::string command = std::string(SC_SHIFTCITY_PATH) + " --headless --replay '" +
+                              recording.string() + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buffer[4096];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 0) << output;
+  EXPECT_NE(output.find("replay: matches the recording (600 frames"), std::string::npos) << output;
 }
 
 }  // namespace
