@@ -34,8 +34,8 @@ Routine PerformStep(Ref<Transformer> body, Action callback, bool leave) {
     if (col) col->enabled(true);
   } else if (t && t->_transformation.effect) {
     Transform* at = t->transform();
-    const uint32_t show = t->_transformation.shown.Show(*t->_transformation.effect,
-                                                        at->position(), at->rotation());
+    const uint32_t show =
+        t->_transformation.shown.Show(*t->_transformation.effect, at->position(), at->rotation());
     if (TransformerController* c = t->controller.get()) c->StartCoroutine(HideEffect(body, show));
   }
   co_await NextFrame{};
