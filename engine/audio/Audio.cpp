@@ -112,31 +112,32 @@ void HeadlessAudioBackend::capacity(size_t value) {
   plays_.Trim(capacity_);
 }
 
-AudioPlayRecord& AudioPlayLog::Push(size_t capacity) {
-  // The ring holds exactly `count_` records.
-  if (count_ < capacity) {
-    // Growing: unroll the ring first so that the new record goes at its end.
-    std::rotate(ring_.begin(), ring_.begin() + static_cast<std::ptrdiff_t>(start_), ring_.end());
-    start_ = 0;
-    ++count_;
-    return ring_.emplace_back();
+void AudioPlayLog::Reserve(size_t capacity) {
+  capacity = std::max<size_t>(capacity, 1);
+  if (capacity == ring_.size()) return;
+  const size_t keep = std::min(count_, capacity);
+  std::vector<AudioPlayRecord> ring(capacity);
+  for (size_t i = 0; i < keep; ++i)
+    ring[i] = std::move(ring_[(start_ + count_ - keep + i) % ring_.size()]);
+  for (AudioPlayRecord& r : ring) {
+    r.clip.reserve(kNameRoom);
+    r.source.reserve(kNameRoom);
   }
+  ring_ = std::move(ring);
+  start_ = 0;
+  count_ = keep;
+}
+
+AudioPlayRecord& AudioPlayLog::Push(size_t capacity) {
+  if (capacity != ring_.size()) Reserve(capacity);
+  if (count_ < ring_.size()) return ring_[(start_ + count_++) % ring_.size()];
   // Full: the oldest record becomes the newest.
   AudioPlayRecord& r = ring_[start_];
   start_ = (start_ + 1) % ring_.size();
   return r;
 }
 
-void AudioPlayLog::Trim(size_t capacity) {
-  if (count_ <= capacity) return;
-  std::vector<AudioPlayRecord> kept;
-  kept.reserve(capacity);
-  for (size_t i = count_ - capacity; i < count_; ++i)
-    kept.push_back(std::move(ring_[(start_ + i) % ring_.size()]));
-  ring_ = std::move(kept);
-  start_ = 0;
-  count_ = capacity;
-}
+void AudioPlayLog::Trim(size_t capacity) { Reserve(capacity); }
 
 int64_t HeadlessAudioBackend::CountOf(std::string_view clipName) const {
   auto it = counts_.find(clipName);

@@ -40,29 +40,33 @@ struct AudioPlayRecord {
 };
 
 // The most recent plays, oldest first, in a ring whose records (and their names' storage) are
-// reused: recording a play in steady state allocates nothing.
+// made when its capacity is set and then reused: recording a play allocates nothing, not even
+// on the ring's first pass, as long as the names fit the room each record keeps for them.
 class AudioPlayLog {
  public:
+  // Room kept in each record's clip and source names.
+  static constexpr size_t kNameRoom = 48;
+
   size_t size() const { return count_; }
   bool empty() const { return count_ == 0; }
   const AudioPlayRecord& operator[](size_t i) const { return ring_[(start_ + i) % ring_.size()]; }
   const AudioPlayRecord& front() const { return (*this)[0]; }
   const AudioPlayRecord& back() const { return (*this)[count_ - 1]; }
 
+  // Makes the ring hold `capacity` records (at least 1), keeping the newest ones.
+  void Reserve(size_t capacity);
   // The slot for a new play, dropping the oldest once `capacity` are kept; its fields hold
   // whatever the reused record held.
   AudioPlayRecord& Push(size_t capacity);
   // Keeps the newest `capacity`.
   void Trim(size_t capacity);
-  void clear() {
-    ring_.clear();
-    start_ = count_ = 0;
-  }
+  // Forgets every record; the ring and its names' room stay.
+  void clear() { start_ = count_ = 0; }
 
  private:
-  std::vector<AudioPlayRecord> ring_;
-  size_t start_ = 0;
-  size_t count_ = 0;
+  std::vector<AudioPlayRecord> ring_;  // every slot, live or not
+  size_t start_ = 0;                   // oldest live record
+  size_t count_ = 0;                   // live records, from start_ on
 };
 
 // Keeps the most recent plays (so that a long headless run does not grow without bound) and
@@ -70,6 +74,8 @@ class AudioPlayLog {
 class HeadlessAudioBackend : public AudioBackend {
  public:
   static constexpr size_t kDefaultCapacity = 256;
+
+  HeadlessAudioBackend() { plays_.Reserve(capacity_); }
 
   void OnPlay(const AudioSource& source, const AudioClip& clip, float pitch, float volume,
               bool loop, bool oneShot) override;

@@ -1,5 +1,6 @@
 #include "engine/core/BlockPool.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,12 +11,14 @@ namespace {
 // flag bits) never takes, so a foreign pointer is told apart by reading the 8 bytes before it.
 struct Header {
   uint32_t sizeClass;
-  uint32_t unused;
+  uint32_t owner;  // the id of the pool whose counts include the block
   uint64_t mark;
 };
 static_assert(sizeof(Header) == BlockPool::kHeader);
 
 constexpr uint64_t kMark = 0xB10C9001C0DE5EA1ull;
+
+std::atomic<uint32_t> g_nextPoolId{1};
 
 Header* HeaderOf(void* payload) {
   return reinterpret_cast<Header*>(static_cast<char*>(payload) - sizeof(Header));
@@ -53,6 +56,7 @@ void* BlockPool::Allocate(size_t size) {
       --freeCount_[static_cast<size_t>(c)];
       ++stats_.reused;
       ++stats_.live;
+      ++liveCount_[static_cast<size_t>(c)];
       stats_.bytesKept -= ClassSize(c);
       return b;
     }
@@ -61,12 +65,13 @@ void* BlockPool::Allocate(size_t size) {
   auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + payload));
   if (!h) return nullptr;
   h->sizeClass = c >= 0 ? static_cast<uint32_t>(c) : kLarge;
-  h->unused = 0;
+  h->owner = id_;
   h->mark = kMark;
   {
     std::lock_guard<std::mutex> hold(lock_);
     ++stats_.systemAllocations;
     ++stats_.live;
+    if (c >= 0) ++liveCount_[static_cast<size_t>(c)];
   }
   return h + 1;
 }
@@ -86,6 +91,11 @@ void BlockPool::Free(void* p) {
     return;
   }
   const size_t c = h->sizeClass;
+  if (h->owner == id_) {
+    --liveCount_[c];
+  } else {
+    h->owner = id_;  // another pool's block is kept here from now on; its count is not ours
+  }
   auto* b = static_cast<FreeBlock*>(p);
   b->next = free_[c];
   free_[c] = b;
@@ -102,7 +112,7 @@ void BlockPool::Reserve(size_t size, size_t count) {
     auto* h = static_cast<Header*>(std::malloc(sizeof(Header) + ClassSize(c)));
     if (!h) return;
     h->sizeClass = static_cast<uint32_t>(c);
-    h->unused = 0;
+    h->owner = id_;
     h->mark = kMark;
     ++stats_.systemAllocations;
     auto* b = reinterpret_cast<FreeBlock*>(h + 1);
@@ -128,7 +138,16 @@ void BlockPool::Trim() {
   stats_.bytesKept = 0;
 }
 
+BlockPool::BlockPool(const char* name) : name_(name), id_(g_nextPoolId.fetch_add(1)) {}
+
 BlockPool::~BlockPool() { Trim(); }
+
+size_t BlockPool::liveBlocks(size_t size) const {
+  const int c = ClassOf(size ? size : 1);
+  if (c < 0) return 0;
+  std::lock_guard<std::mutex> hold(lock_);
+  return liveCount_[static_cast<size_t>(c)];
+}
 
 BlockPool::Stats BlockPool::stats() const {
   std::lock_guard<std::mutex> hold(lock_);

@@ -33,7 +33,7 @@ class BlockPool {
     size_t bytesKept = 0;            // payload bytes sitting on the free lists
   };
 
-  explicit BlockPool(const char* name) : name_(name) {}
+  explicit BlockPool(const char* name);
   BlockPool(const BlockPool&) = delete;
   BlockPool& operator=(const BlockPool&) = delete;
   // Kept blocks are returned to the system. A pool a library allocates from must outlive
@@ -52,6 +52,8 @@ class BlockPool {
   void Reserve(size_t size, size_t count);
 
   Stats stats() const;
+  // Blocks of the class that serves `size` handed out and not freed (0 above the largest).
+  size_t liveBlocks(size_t size) const;
   const char* name() const { return name_; }
 
   // Whether `p` was handed out by a BlockPool (any pool).
@@ -67,9 +69,11 @@ class BlockPool {
   };
 
   const char* name_;
+  const uint32_t id_;
   mutable std::mutex lock_;
   std::array<FreeBlock*, kClasses> free_{};
   std::array<size_t, kClasses> freeCount_{};
+  std::array<size_t, kClasses> liveCount_{};
   Stats stats_;
 };
 

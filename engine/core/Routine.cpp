@@ -1,8 +1,10 @@
 #include "engine/core/Routine.h"
 
+#include <new>
 #include <string>
 #include <utility>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
@@ -35,6 +37,26 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 
 Routine::~Routine() {
   if (h_) h_.destroy();
+}
+
+BlockPool& RoutineFramePool() {
+  // Never destroyed: frames may be freed by static destruction at exit.
+  static BlockPool* pool = [] {
+    auto* p = new BlockPool("Routines");
+    // Frames are a few hundred bytes to a few kilobytes: their locals, awaiters and arguments.
+    for (size_t size = 128; size <= 4096; size *= 2) p->Reserve(size, 32);
+    return p;
+  }();
+  return *pool;
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  if (void* frame = RoutineFramePool().Allocate(size)) return frame;
+  throw std::bad_alloc();
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t) noexcept {
+  RoutineFramePool().Free(frame);
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {

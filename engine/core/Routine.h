@@ -21,6 +21,7 @@
 // awaiter or the lambda first (`WaitUntil ready{[p] { ... }}; co_await ready;`), or capture only
 // plain values and references.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -50,6 +51,11 @@ class Routine {
     // The outermost routine logs and ends; a nested one hands the exception to the routine
     // awaiting it, where it is rethrown from the co_await.
     void unhandled_exception() noexcept;
+
+    // Coroutine frames come from a pool of kept blocks (RoutineFramePool): routines start
+    // and end all through play, and each frame would otherwise be a heap allocation.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     uint32_t task = 0;                     // scheduler slot of the chain this frame runs in
     std::coroutine_handle<> continuation;  // the awaiting routine; empty for the outermost
@@ -136,6 +142,12 @@ struct WaitWhile {
   bool await_suspend(Routine::Handle h) const;
   void await_resume() const noexcept {}
 };
+
+class BlockPool;
+// The blocks coroutine frames are made from. Blocks are kept when a routine ends and handed to
+// the next one of a similar size; the first frame made tops every class routines use up to a
+// few dozen blocks, so that a scene's first routines in play are met from the pool too.
+BlockPool& RoutineFramePool();
 
 // Names a started routine. Stays valid as a value after the routine ends; the scheduler then
 // simply ignores it.

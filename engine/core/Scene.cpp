@@ -19,9 +19,14 @@ int Scene::rootCount() const {
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   std::vector<GameObject*> roots;
-  for (auto& o : objects_)
-    if (!o->transform()->parent()) roots.push_back(o.get());
+  GetRootGameObjects(roots);
   return roots;
+}
+
+void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
+  out.clear();
+  for (auto& o : objects_)
+    if (!o->transform()->parent()) out.push_back(o.get());
 }
 
 void Scene::Add(std::unique_ptr<GameObject> obj) {

@@ -28,6 +28,8 @@ class Scene {
   bool isLoaded() const { return true; }
   int rootCount() const;
   std::vector<GameObject*> GetRootGameObjects() const;
+  // The same into `out` (cleared first), which keeps its room between calls.
+  void GetRootGameObjects(std::vector<GameObject*>& out) const;
   size_t objectCount() const { return objects_.size(); }
   GameObject* objectAt(size_t i) const { return objects_[i].get(); }
 

@@ -49,6 +49,10 @@ void ContactTracker::Scan(WorldImpl& w) {
   points_.clear();
   btCollisionDispatcher& d = w.dispatcher;
   const int manifolds = d.getNumManifolds();
+  // At most one record per manifold; room to spare, since the two lists take turns and a busy
+  // moment would otherwise grow each of them in play.
+  if (current_.capacity() < static_cast<size_t>(manifolds))
+    current_.reserve(static_cast<size_t>(manifolds) * 2 + 256);
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     if (m->getNumContacts() == 0) continue;

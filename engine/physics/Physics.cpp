@@ -306,6 +306,7 @@ void Overlap(const Vector3& center, float radius, uint32_t mask, QueryTriggerInt
   QueryFilter filter = MakeFilter(mask, triggers);
   static thread_local std::vector<PhysicsActor*> candidates;
   candidates.clear();
+  if (candidates.capacity() < 512) candidates.reserve(512);  // a crowded spot, from the first query
   AabbCollect cb;
   cb.out = &candidates;
   btVector3 r(radius, radius, radius);

@@ -67,6 +67,11 @@ void AIItem::Awake() {
                                                : go->AddComponent<MeshRenderer>();
     k.still->sharedMaterials = skin->sharedMaterials;
     k.still->enabled(false);
+    // Items are made while their pools are warmed in the loading: skinning once here (twice,
+    // for the current and the last pose) sizes the skin's working lists, so that the first
+    // held pose in play allocates nothing.
+    skin->UpdateSkin();
+    skin->UpdateSkin();
   }
   if (skinCount_ > 0)
     if (Animator* anim = GetComponent<Animator>()) {

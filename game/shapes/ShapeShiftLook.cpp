@@ -238,7 +238,7 @@ std::vector<Part> FindParts(const Transform& body) {
   return parts;
 }
 
-Routine Unfold(std::vector<Part> parts, std::function<bool()> current) {
+Routine Unfold(const std::vector<Part>& parts, std::function<bool()> current) {
   float elapsed = 0.f;
   for (;;) {
     if (current && !current()) co_return;

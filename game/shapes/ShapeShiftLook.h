@@ -47,8 +47,10 @@ std::vector<Part> FindParts(const Transform& body);
 
 // Unfolds `parts` over kUnfoldSeconds of game time, then puts them back exactly as they were
 // whole. Stops, leaving the parts as they are, once `current` says false (a newer change
-// took over); parts destroyed meanwhile are skipped.
-Routine Unfold(std::vector<Part> parts, std::function<bool()> current);
+// took over); parts destroyed meanwhile are skipped. The list is not copied: `current` is
+// asked first at every frame, and the list must live while it says true (without `current`,
+// as long as the routine).
+Routine Unfold(const std::vector<Part>& parts, std::function<bool()> current);
 
 // The leaving copy and the flash of one body, made on its first change of shape and reused
 // for every later one, so that changing shape in play makes no objects. Both are scene objects

@@ -31,13 +31,12 @@ void Transformer::Reset() {
 
 void Transformer::Deactivate(Action callback) {
   if (!controller) return;
-  Ref<GameObject> body(gameObject());
-  Ref<Transformer> self(this);
-  controller->StartCoroutine(_transformation.Perform([body, self, callback = std::move(callback)] {
-    if (self && body && body->activeSelf()) self->ShowDeparture();
-    if (body) body->SetActive(false);
-    if (callback) callback();
-  }));
+  controller->StartCoroutine(_transformation.Leave(std::move(callback)));
+}
+
+void Transformer::Depart() {
+  if (gameObject()->activeSelf()) ShowDeparture();
+  gameObject()->SetActive(false);
 }
 
 void Transformer::ShowDeparture() {
@@ -57,6 +56,8 @@ void Transformer::ShowDeparture() {
 void Transformer::WarmLooks() {
   if (lookParts_.empty()) lookParts_ = shapeshift::FindParts(*transform());
   if (!lookParts_.empty()) looks_.Warm(lookParts_);
+  const Transformation& step = _transformation;
+  if (step.effect && (step.animation.empty() || !anim)) _transformation.shown.Warm(*step.effect);
 }
 
 void Transformer::ShowArrival() {
@@ -69,6 +70,7 @@ void Transformer::ShowArrival() {
   const Vector3 size = box.size();
   looks_.Flash(box.center, std::max({size.x, size.y, size.z}));
   Ref<Transformer> self(this);
+  // The parts are the body's own: the unfold reads them only while the body is there.
   controller->StartCoroutine(
       shapeshift::Unfold(lookParts_, [self, run] { return self && self->lookRun_ == run; }));
 }

@@ -46,7 +46,11 @@ class Transformer : public Behaviour {
   // Editor wiring: finds hc, dm and anim on this object and points the step at this body.
   virtual void Reset();
 
-  // Makes this body's leaving copy and flash ahead of its first change of shape.
+  // The end of the leaving step: the departure is shown (when the body is shown) and the
+  // body is hidden.
+  void Depart();
+
+  // Makes this body's leaving copy, flash and step effect ahead of its first change of shape.
   void WarmLooks();
 
   // For damage events wired in the scene.

@@ -56,7 +56,8 @@ void EnemyMarkers::Style(bool colourBlind) {
 void EnemyMarkers::Find() {
   enemies_.clear();
   const PlayerController* player = PlayerController::Inst();
-  for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects()) {
+  SceneManager::GetActiveScene().GetRootGameObjects(roots_);
+  for (GameObject* root : roots_) {
     if (!root->activeInHierarchy()) continue;
     auto* controller = root->GetComponent<TransformerController>();
     if (controller && controller != player) enemies_.emplace_back(controller);

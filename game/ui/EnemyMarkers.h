@@ -43,6 +43,7 @@ class EnemyMarkers : public Behaviour {
   void Style(bool colourBlind);
   std::vector<Marker> markers_;
   std::vector<Ref<TransformerController>> enemies_;
+  std::vector<GameObject*> roots_;  // scratch for Find, keeps its room
   double nextFind_ = -1;
   int seen_ = -1;
   int shown_ = 0;

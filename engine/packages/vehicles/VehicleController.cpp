@@ -2,6 +2,7 @@
 
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -82,18 +83,22 @@ class GuardedVehicle final : public btActionInterface {
 
 }  // namespace
 
-// The Bullet side of one car: its vehicle action on the engine's world.
+// The Bullet side of one car: its vehicle action on the engine's world. The raycaster, the
+// vehicle and its action live inside this record, made once with the controller: a pooled car
+// that is hidden and shown again gets a new chassis body each time, and building the vehicle
+// anew in place then costs no heap allocation (Bullet's own arrays come from its kept blocks).
 struct VehiclePhysics {
   btDiscreteDynamicsWorld* world = nullptr;
   btRigidBody* chassis = nullptr;
-  std::unique_ptr<ChassisRaycaster> raycaster;
-  std::unique_ptr<btRaycastVehicle> vehicle;
-  std::unique_ptr<GuardedVehicle> action;
+  std::optional<ChassisRaycaster> raycaster;
+  std::optional<btRaycastVehicle> vehicle;
+  std::optional<GuardedVehicle> action;
   float radius[4] = {0.35f, 0.35f, 0.35f, 0.35f};
 
   ~VehiclePhysics() { Remove(); }
+  bool built() const { return vehicle.has_value(); }
   void Remove() {
-    if (action && world) world->removeAction(action.get());
+    if (action && world) world->removeAction(&*action);
     action.reset();
     vehicle.reset();
     raycaster.reset();
@@ -123,7 +128,9 @@ void Tune(btWheelInfo& w, const WheelCollider& wc, float chassisMass) {
 
 }  // namespace
 
-VehicleController::VehicleController() { UseHooks(kFixedUpdate); }
+VehicleController::VehicleController() : physics_(std::make_unique<detail::VehiclePhysics>()) {
+  UseHooks(kFixedUpdate);
+}
 VehicleController::~VehicleController() = default;
 
 void VehicleController::Reflect(Reflector<VehicleController>& r) {
@@ -227,19 +234,19 @@ void VehicleController::FixedUpdate() {
 void VehicleController::Apply(float dt) {
   Rigidbody& rb = *body_;
   btRigidBody* chassis = rb.isKinematic() ? nullptr : detail::BulletBody(rb);
-  if (!physics_) physics_ = std::make_unique<detail::VehiclePhysics>();
+  if (!physics_) return;  // destroyed
   detail::VehiclePhysics& p = *physics_;
   if (!chassis) {  // kinematic or out of the world: a vehicle action would divide by zero mass
     p.Remove();
     return;
   }
-  if (p.chassis != chassis || !p.vehicle) {
+  if (p.chassis != chassis || !p.built()) {
     p.Remove();
     p.world = &detail::BulletWorld();
     p.chassis = chassis;
-    p.raycaster = std::make_unique<detail::ChassisRaycaster>(*p.world, chassis);
+    p.raycaster.emplace(*p.world, chassis);
     btRaycastVehicle::btVehicleTuning tuning;
-    p.vehicle = std::make_unique<btRaycastVehicle>(tuning, chassis, p.raycaster.get());
+    p.vehicle.emplace(tuning, chassis, &*p.raycaster);
     p.vehicle->setCoordinateSystem(0, 1, 2);
     chassis->setActivationState(DISABLE_DEACTIVATION);
     const WheelCollider* wheels[kWheels] = {frontLeftWheel.get(), frontRightWheel.get(),
@@ -257,8 +264,8 @@ void VehicleController::Apply(float dt) {
                                            wc.suspensionDistance(), p.radius[i], tuning, i < 2);
       Tune(w, wc, mass);
     }
-    p.action = std::make_unique<detail::GuardedVehicle>(*p.vehicle, rb, chassis);
-    p.world->addAction(p.action.get());
+    p.action.emplace(*p.vehicle, rb, chassis);
+    p.world->addAction(&*p.action);
   }
   btRaycastVehicle& v = *p.vehicle;
 

@@ -150,3 +150,38 @@ TEST(BlockPoolTest, ReserveKeepsRoomForAPeakAndOnlyTopsUp) {
 
 }  // namespace
 }  // namespace sc
+
+namespace sc {
+namespace {
+
+// liveBlocks sizes the room kept for a class's peaks: it must count what is out of that class
+// only, through reuse, and not be thrown by blocks of another pool or of malloc freed here.
+TEST(BlockPoolTest, LiveBlocksCountsWhatIsOutOfEachClass) {
+  BlockPool pool("test");
+  BlockPool other("other");
+  std::vector<void*> small, large;
+  for (int i = 0; i < 5; ++i) small.push_back(pool.Allocate(100));  // 128-byte class
+  for (int i = 0; i < 3; ++i) large.push_back(pool.Allocate(600));  // 1024-byte class
+  EXPECT_EQ(pool.liveBlocks(128), 5u);
+  EXPECT_EQ(pool.liveBlocks(65), 5u) << "any size of the class";
+  EXPECT_EQ(pool.liveBlocks(1000), 3u);
+  EXPECT_EQ(pool.liveBlocks(20), 0u);
+  EXPECT_EQ(pool.liveBlocks(BlockPool::kMaxBlock + 1), 0u);
+
+  pool.Free(small.back());
+  small.pop_back();
+  small.push_back(pool.Allocate(128));  // reused from the free list
+  EXPECT_EQ(pool.liveBlocks(128), 5u);
+
+  pool.Free(other.Allocate(100));  // another pool's block
+  pool.Free(std::malloc(100));     // malloc's own
+  EXPECT_EQ(pool.liveBlocks(128), 5u);
+
+  for (void* p : small) pool.Free(p);
+  for (void* p : large) pool.Free(p);
+  EXPECT_EQ(pool.liveBlocks(128), 0u);
+  EXPECT_EQ(pool.liveBlocks(1000), 0u);
+}
+
+}  // namespace
+}  // namespace sc

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -448,6 +449,49 @@ TEST_F(RoutineTest, EmptyRoutineIsRejectedWithAnError) {
   EXPECT_TRUE(log.Contains("StartCoroutine: the routine is empty"));
   EXPECT_TRUE(Routines().Start({}, std::move(moved)));
   EXPECT_EQ(Routines().count(), 1);
+}
+
+}  // namespace
+}  // namespace sc
+
+namespace sc {
+namespace {
+
+// A frame holding `Size` bytes across a wait, filled with a pattern that must come back whole.
+template <size_t Size>
+Routine CarriesBytes(int* intact, int* destroyed) {
+  Guard g{destroyed};
+  std::array<unsigned char, Size> bytes;
+  for (size_t i = 0; i < Size; ++i) bytes[i] = static_cast<unsigned char>(i * 7u + Size);
+  co_await NextFrame{};
+  co_await NextFrame{};
+  bool same = true;
+  for (size_t i = 0; i < Size; ++i)
+    same = same && bytes[i] == static_cast<unsigned char>(i * 7u + Size);
+  *intact += same ? 1 : 0;
+}
+
+// Frames come from kept blocks: small ones share size classes, the largest go past the
+// biggest class to the system. Many of each, live at once and ended in waves, must keep their
+// contents apart and be destroyed once each, however often their blocks are handed on.
+TEST_F(RoutineTest, FramesOfEverySizeKeepTheirContentsApartAcrossReuse) {
+  using Maker = Routine (*)(int*, int*);
+  const Maker makers[] = {&CarriesBytes<8>, &CarriesBytes<200>, &CarriesBytes<3000>,
+                          &CarriesBytes<70000>, &CarriesBytes<(size_t{1} << 20) + 64>};
+  int intact = 0, destroyed = 0, started = 0;
+  for (int wave = 0; wave < 3; ++wave) {
+    for (int copy = 0; copy < 6; ++copy)
+      for (Maker make : makers) {
+        Routines().Start({}, make(&intact, &destroyed));
+        ++started;
+      }
+    if (wave == 1) Routines().Clear();  // this wave is stopped while it waits
+    TickFrames(3);
+  }
+  const int stoppedEarly = 6 * static_cast<int>(std::size(makers));
+  EXPECT_EQ(intact, started - stoppedEarly);
+  EXPECT_EQ(destroyed, started);
+  EXPECT_EQ(Routines().count(), 0);
 }
 
 }  // namespace

@@ -222,6 +222,32 @@ TEST_F(ShapeShiftLookBodiesTest, AWarmedLookMakesNothingAtItsFirstChange) {
       << "posed as the body is now, not as it was warmed";
 }
 
+// A body whose step shows an effect instead of a clip warms that too: changes of shape in play,
+// the first one included, then make no object at all, and the effect waits hidden afterwards.
+TEST_F(ShapeShiftLookBodiesTest, WarmedBodiesWithAStepEffectMakeNothingWhenTheyChange) {
+  GameObject* puff = GameObject::Create("Puff");
+  for (Transformer* body : {static_cast<Transformer*>(robot), static_cast<Transformer*>(car)}) {
+    body->_transformation.effect = puff;
+    body->gameObject()->SetActive(true);
+    body->WarmLooks();
+    body->gameObject()->SetActive(false);
+    ASSERT_NE(body->_transformation.shown.object(), nullptr);
+    EXPECT_FALSE(body->_transformation.shown.object()->activeSelf());
+  }
+  const size_t objects = SceneManager::GetActiveScene().objectCount();
+  Switch(ShapeID::Robot);
+  Seconds(1.0);
+  Switch(ShapeID::Car);
+  Seconds(0.5);
+  Switch(ShapeID::Robot);
+  Frames(2);
+  EXPECT_TRUE(robot->_transformation.shown.object()->activeSelf());
+  Seconds(3.0);
+  EXPECT_EQ(SceneManager::GetActiveScene().objectCount(), objects);
+  EXPECT_FALSE(robot->_transformation.shown.object()->activeSelf());
+  EXPECT_FALSE(car->_transformation.shown.object()->activeSelf());
+}
+
 // A flash asked for while the last one still burns starts over at the new place.
 TEST_F(ShapeShiftLookBodiesTest, AFlashStillBurningStartsOverWhereTheNewChangeIs) {
   car->gameObject()->SetActive(true);

@@ -116,7 +116,7 @@ TEST_F(TransformerControllerTest, AnimatedArrivalPausesPhysicsForTheAnimationLen
   EXPECT_EQ(car->finished, 1);
 }
 
-TEST_F(TransformerControllerTest, EffectIsSpawnedAtTheBodyAndRemovedTwoSecondsLater) {
+TEST_F(TransformerControllerTest, EffectIsShownAtTheBodyAndHiddenTwoSecondsLater) {
   GameObject* effect = GameObject::Create("Puff");
   robot->_transformation.effect = effect;
   controller->TransformTo(ShapeID::Robot, Vector3(3, 0, 0), Vector3::zero());
@@ -124,11 +124,46 @@ TEST_F(TransformerControllerTest, EffectIsSpawnedAtTheBodyAndRemovedTwoSecondsLa
   ASSERT_NE(puff, nullptr);
   EXPECT_EQ(puff->transform()->position(), Vector3(3, 1, 0));
   EXPECT_EQ(puff->transform()->parent(), nullptr);
-  Ref<GameObject> spawned(puff);
+  Ref<GameObject> shown(puff);
   Seconds(1.9);
-  EXPECT_TRUE(spawned);
+  EXPECT_TRUE(shown && shown->activeSelf());
   Seconds(0.2);
-  EXPECT_FALSE(spawned);
+  ASSERT_TRUE(shown) << "kept for the next change of shape";
+  EXPECT_FALSE(shown->activeSelf());
+}
+
+// Changing shape again and again shows the one kept copy: a change within the 2 s of the last
+// one restarts it where the body now is, and the older change's timer must not hide it early.
+TEST_F(TransformerControllerTest, EveryChangeShowsTheSameKeptEffectAndOnlyTheLatestTimerHidesIt) {
+  GameObject* effect = GameObject::Create("Puff");
+  robot->_transformation.effect = effect;
+  fly->_transformation.effect = effect;
+  controller->TransformTo(ShapeID::Robot, Vector3(3, 0, 0), Vector3::zero());
+  Ref<GameObject> first(GameObject::Find("Puff(Clone)"));
+  ASSERT_TRUE(first);
+  Seconds(1.0);
+  controller->TransformTo(ShapeID::Robot, Vector3(8, 0, 0), Vector3::zero());
+  Frames(3);
+  ASSERT_TRUE(robot->gameObject()->activeSelf());
+  GameObject* again = robot->_transformation.shown.object();
+  EXPECT_EQ(again, first.get()) << "no second copy";
+  EXPECT_TRUE(first->activeSelf());
+  EXPECT_EQ(first->transform()->position(), Vector3(8, 1, 0));
+  Seconds(1.3);  // the first change's 2 s are over, the second's are not
+  EXPECT_TRUE(first->activeSelf());
+  Seconds(0.8);
+  EXPECT_FALSE(first->activeSelf());
+
+  // Another body keeps its own copy; a body that goes takes its copy with it.
+  controller->TransformTo(ShapeID::Fly, Vector3::zero(), Vector3::zero());
+  Frames(3);
+  Ref<GameObject> flyPuff(fly->_transformation.shown.object());
+  ASSERT_TRUE(flyPuff);
+  EXPECT_NE(flyPuff.get(), first.get());
+  Destroy(robot->gameObject());
+  Frames(2);
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(flyPuff);
 }
 
 TEST_F(TransformerControllerTest, ZeroPlacementWithoutBodyIsTheOriginAndOffsetsAddUp) {

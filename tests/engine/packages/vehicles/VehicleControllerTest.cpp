@@ -241,6 +241,30 @@ TEST_F(VehicleControllerTest, SurvivesItsBodyBeingFrozenRemovedOrRebuiltBeforeAS
   EXPECT_GT(car->transform()->up().y, 0.99f);
 }
 
+// Pooled traffic hides a car and shows it again elsewhere; every showing must drive as the first.
+TEST_F(VehicleControllerTest, ACarHiddenAndShownAgainDrivesAsItDidTheFirstTime) {
+  VehicleController* car = Car();
+  const Vector3 start = car->transform()->position();
+  float first = 0.f;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    if (round > 0) {
+      car->gameObject()->SetActive(false);
+      Seconds(0.2);
+      car->transform()->SetPositionAndRotation(start, Quaternion::identity());
+      car->gameObject()->SetActive(true);
+      Seconds(0.5);
+    }
+    EXPECT_EQ(car->groundedWheels(), 4);
+    Accelerate(car, 2.0);
+    const float covered = Vector3::Distance(start, car->transform()->position());
+    if (round == 0) first = covered;
+    EXPECT_GT(covered, 5.f);
+    EXPECT_NEAR(covered, first, 0.05f * first);
+    EXPECT_GT(car->transform()->up().y, 0.99f);
+  }
+}
+
 TEST_F(VehicleControllerTest, ACarWithoutFourWheelsSaysSoAndStaysPut) {
   LogCapture log;
   GameObject* go = GameObject::Create("Cart");
