@@ -1,0 +1,92 @@
+#pragma once
+// The soak run's book-keeping and its verdict, kept apart from the scripted player so that the
+// rules of "flat" can be checked on made-up figures.
+//
+// Two kinds of figures go in:
+//   - one memory reading per minute of the run (current and peak resident size);
+//   - the counts taken when a scene has just been entered (the loading screen gone, the time
+//     scale still 0, so nothing has moved yet): live objects, game objects, physics bodies and
+//     per pack the items its pool has created. These are compared like with like: every visit
+//     of a scene (the city under the same mode, the race, the menu) against the visits before.
+//
+// A scene's first visit is a warm-up: things made on first use and kept for the run (the
+// advert screen, the pop-ups' manager, a menu's lazily built pages) may appear after it. From
+// the second visit on the counts must not change.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sc::app {
+
+struct SoakPool {
+  std::string pack;  // the pack's shape name
+  int created = 0;   // items the pool holds or has out
+  int inUse = 0;     // items out
+  int max = 0;       // the pack's limit
+};
+
+// The population's items are copies of templates chosen at random, so what they hold differs
+// from visit to visit: they are judged by their pools' counts and left out of the others. The
+// templates loaded from the resources (kept for the run once used) are counted apart too.
+struct SoakCounts {
+  long objects = 0;      // live objects outside the pools' items and the loaded templates
+  long gameObjects = 0;  // of which game objects
+  long bodies = 0;       // rigid bodies in the physics world, the pools' items' left out
+  long templates = 0;    // objects of the templates loaded from the resources (not judged)
+  long poolObjects = 0;  // objects of the pools' items (not judged)
+  std::vector<SoakPool> pools;
+
+  int poolsCreated() const;
+  int poolsInUse() const;
+};
+
+struct SoakMemory {
+  // Megabytes; empty where the system does not tell (no /proc/self/status).
+  std::optional<double> rss;
+  std::optional<double> peak;
+};
+
+struct SoakVerdict {
+  bool flat = true;
+  std::string summary;  // "soak: N minutes, peak RSS ..."
+  std::string result;   // "soak: flat" or "soak: grew (...)"
+};
+
+class SoakLedger {
+ public:
+  // Growth of the peak resident size after the reference minute that still counts as flat:
+  // the larger of the two (allocator arenas settle in steps of a few megabytes).
+  static constexpr double kRssMarginMb = 8.0;
+  static constexpr double kRssMarginFraction = 0.05;
+  // The minute the memory is measured from once the run is long enough.
+  static constexpr int kReferenceMinute = 5;
+
+  void Minute(int minute, const SoakMemory& memory);
+  // Counts taken on entering the scene `key` (e.g. "Gameplay/Career", "Race", "MainMenu").
+  void Entry(const std::string& key, const SoakCounts& counts);
+  // A count that broke a limit while playing (a pool over its pack's max): never flat.
+  void Fault(const std::string& what);
+
+  SoakVerdict Judge(int logErrors) const;
+
+  // The minute the memory growth is measured from: 5, or half the run when it is shorter.
+  int referenceMinute() const;
+  int minutes() const { return static_cast<int>(memory_.size()); }
+  int visits(const std::string& key) const;
+
+ private:
+  std::vector<SoakMemory> memory_;  // [i] = minute i + 1
+  std::map<std::string, std::vector<SoakCounts>> visits_;
+  std::vector<std::string> entryOrder_;  // keys as first seen
+  std::vector<std::string> faults_;
+  // Items created by all packs at the first and the last entry of a scene with pools.
+  std::optional<int> firstPools_, lastPools_;
+};
+
+// Reads "VmRSS" and "VmHWM" from a /proc/<pid>/status text.
+SoakMemory ParseProcStatus(const std::string& text);
+// The running process's memory (empty fields where /proc/self/status cannot be read).
+SoakMemory ReadProcessMemory();
+
+}  // namespace sc::app
