@@ -23,9 +23,9 @@ class SoakAutoplay;
 
 // The Shapes scene has its own script (every shape switched to and fired), and so have the
 // menus (a start at Splash, Desert or MainMenu: every main-menu screen opened and left by
-// back); --play career|freeplay|race plays those modes from any scene (--play settings changes
-// every setting on the settings screen, --play popups answers the pop-ups, --play football plays
-// the penalty game in the gameplay scene); other scenes get the demo's round.
+// back); --play career|freeplay|race plays those modes from any scene (--play settings changes every
+// setting on the settings screen, --play popups answers the pop-ups, --play football plays the
+// penalty game in the gameplay scene); other scenes get the demo's round.
 class Autoplay {
  public:
   explicit Autoplay(const RunnerOptions& options);

@@ -47,8 +47,8 @@
 #include "game/core/Manager.h"
 #include "game/core/RaceMenu.h"
 #include "game/core/SceneID.h"
-#include "game/core/Splash.h"
 #include "game/race/RaceMode.h"
+#include "game/core/Splash.h"
 #include "game/ui/PopUp.h"
 
 namespace sc::content {
