@@ -96,9 +96,88 @@ const char* LegName(int leg) {
 
 }  // namespace
 
+namespace {
+
+// Where a live object belongs, for the counts: its game object (a component's), the scene that
+// holds it and whether it is part of a pool's item.
+struct Place {
+  GameObject* go = nullptr;
+  bool isTemplate = false;
+  bool pooled = false;
+};
+
+Place PlaceOf(Object* obj) {
+  Place p;
+  p.go = dynamic_cast<GameObject*>(obj);
+  if (!p.go)
+    if (auto* c = dynamic_cast<Component*>(obj)) p.go = c->gameObject();
+  if (!p.go) return p;
+  p.isTemplate = p.go->scene() == &SceneManager::templateScene();
+  p.pooled = !p.isTemplate && p.go->GetComponentInParent<AIItem>(true) != nullptr;
+  return p;
+}
+
+}  // namespace
+
+namespace {
+
+// How many of the judged live objects there are of each type, and of game objects of each
+// name, prefixed by where they are (the persistent scene or the active one).
+std::map<std::string, long> Census() {
+  std::map<std::string, long> census;
+  const auto& generations = detail::g_slotGenerations;
+  for (uint32_t i = 0; i < generations.size(); ++i)
+    if (Object* obj = Object::Resolve(ObjectId{i, generations[i]})) {
+      const Place p = PlaceOf(obj);
+      if (p.isTemplate || p.pooled) continue;  // not judged
+      ++census["type " + obj->type().name()];
+      if (obj == p.go) {
+        const bool persistent = p.go->scene() == &SceneManager::persistentScene();
+        ++census[std::string(persistent ? "persistent " : "scene ") + "object '" + p.go->name() +
+                 "'"];
+      }
+    }
+  return census;
+}
+
+// The largest differences between two censuses, "+12 type Image, -1 object 'Car'".
+std::string CensusDifference(const std::map<std::string, long>& then,
+                             const std::map<std::string, long>& now) {
+  std::vector<std::pair<long, std::string>> changes;
+  for (const auto& [what, n] : now) {
+    auto it = then.find(what);
+    const long d = n - (it == then.end() ? 0 : it->second);
+    if (d != 0) changes.emplace_back(d, what);
+  }
+  for (const auto& [what, n] : then)
+    if (!now.count(what)) changes.emplace_back(-n, what);
+  std::sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
+    return std::labs(a.first) != std::labs(b.first) ? std::labs(a.first) > std::labs(b.first)
+                                                    : a.second < b.second;
+  });
+  std::string text;
+  constexpr size_t kShown = 16;
+  for (size_t i = 0; i < changes.size() && i < kShown; ++i)
+    text += (i ? ", " : "") + std::string(changes[i].first > 0 ? "+" : "") +
+            std::to_string(changes[i].first) + " " + changes[i].second;
+  if (changes.size() > kShown) text += ", ... (" + std::to_string(changes.size()) + " in all)";
+  return text;
+}
+
+}  // namespace
+
 SoakAutoplay::SoakAutoplay()
     : input_(std::make_unique<ScriptedInput>()), source_(Input::NewSourceId()) {
   for (const char* axis : {"n", "m", "Climb"}) Input::RegisterAxis(axis);
+  // The moment a scene has replaced the last one, before anything of it has started or run:
+  // what is alive then is the scene as built plus what outlives scenes, the same on every
+  // visit, and anything the scenes before left behind.
+  loadedListener_ = SceneManager::AddSceneLoadedListener([this](Scene& scene) {
+    built_ = Count();
+    built_.pools.clear();
+    builtCensus_ = Census();
+    builtScene_ = scene.name();
+  });
 }
 
 SoakAutoplay::~SoakAutoplay() { Finish(); }
@@ -125,29 +204,6 @@ bool SoakAutoplay::Tap(const char* name) {
   cooldown_ = kGlance;
   return input_->TapObject(obj);
 }
-
-namespace {
-
-// Where a live object belongs, for the counts: its game object (a component's), the scene that
-// holds it and whether it is part of a pool's item.
-struct Place {
-  GameObject* go = nullptr;
-  bool isTemplate = false;
-  bool pooled = false;
-};
-
-Place PlaceOf(Object* obj) {
-  Place p;
-  p.go = dynamic_cast<GameObject*>(obj);
-  if (!p.go)
-    if (auto* c = dynamic_cast<Component*>(obj)) p.go = c->gameObject();
-  if (!p.go) return p;
-  p.isTemplate = p.go->scene() == &SceneManager::templateScene();
-  p.pooled = !p.isTemplate && p.go->GetComponentInParent<AIItem>(true) != nullptr;
-  return p;
-}
-
-}  // namespace
 
 SoakCounts SoakAutoplay::Count() const {
   SoakCounts c;
@@ -261,72 +317,32 @@ void SoakAutoplay::BeforeFrame(int frame) {
   }
 }
 
-namespace {
-
-// How many of the judged live objects there are of each type, and of game objects of each
-// name, prefixed by where they are (the persistent scene or the active one).
-std::map<std::string, long> Census() {
-  std::map<std::string, long> census;
-  const auto& generations = detail::g_slotGenerations;
-  for (uint32_t i = 0; i < generations.size(); ++i)
-    if (Object* obj = Object::Resolve(ObjectId{i, generations[i]})) {
-      const Place p = PlaceOf(obj);
-      if (p.isTemplate || p.pooled) continue;  // not judged
-      ++census["type " + obj->type().name()];
-      if (obj == p.go) {
-        const bool persistent = p.go->scene() == &SceneManager::persistentScene();
-        ++census[std::string(persistent ? "persistent " : "scene ") + "object '" + p.go->name() +
-                 "'"];
-      }
-    }
-  return census;
-}
-
-// The largest differences between two censuses, "+12 type Image, -1 object 'Car'".
-std::string CensusDifference(const std::map<std::string, long>& then,
-                             const std::map<std::string, long>& now) {
-  std::vector<std::pair<long, std::string>> changes;
-  for (const auto& [what, n] : now) {
-    auto it = then.find(what);
-    const long d = n - (it == then.end() ? 0 : it->second);
-    if (d != 0) changes.emplace_back(d, what);
-  }
-  for (const auto& [what, n] : then)
-    if (!now.count(what)) changes.emplace_back(-n, what);
-  std::sort(changes.begin(), changes.end(), [](const auto& a, const auto& b) {
-    return std::labs(a.first) != std::labs(b.first) ? std::labs(a.first) > std::labs(b.first)
-                                                    : a.second < b.second;
-  });
-  std::string text;
-  constexpr size_t kShown = 16;
-  for (size_t i = 0; i < changes.size() && i < kShown; ++i)
-    text += (i ? ", " : "") + std::string(changes[i].first > 0 ? "+" : "") +
-            std::to_string(changes[i].first) + " " + changes[i].second;
-  if (changes.size() > kShown) text += ", ... (" + std::to_string(changes.size()) + " in all)";
-  return text;
-}
-
-}  // namespace
-
 void SoakAutoplay::Enter(const std::string& scene) {
-  // Like with like: the city under one mode with one pack (the pack is the player's character),
-  // the race on one track.
+  // Like with like: a scene as built does not depend on the mode or the pack (the player's
+  // character comes when the scene starts), but the race's world is the track of its level.
   std::string key = scene;
-  if (scene == "Gameplay") {
-    Mode* mode = Mode::Inst();
-    key += "/" + (mode ? detail::EnumToName(mode->id()) : std::string("none")) + "/pack " +
-           std::to_string(Core::CurrentPack());
-  } else if (scene == "Race") {
+  if (scene == "Race") {
     RaceMode* mode = RaceMode::Inst();
     RaceLevel* level = mode ? mode->level() : nullptr;
     key += "/" + (level ? level->trackName : std::string("no track"));
   }
-  const SoakCounts c = Count();
+  // Objects and bodies as the scene was built; the pools, made when the scene starts, and the
+  // templates it loaded meanwhile, now that it shows.
+  SoakCounts c = Count();
+  if (builtScene_ == scene) {
+    c.objects = built_.objects;
+    c.gameObjects = built_.gameObjects;
+    c.bodies = built_.bodies;
+  }
+  builtScene_.clear();
   ledger_.Entry(key, c);
-  Say("entered " + key + " (visit " + std::to_string(ledger_.visits(key)) + "): " + CountsText(c));
+  Mode* mode = scene == "Gameplay" ? Mode::Inst() : nullptr;
+  Say("entered " + key +
+      (mode ? std::string(" for ") + detail::EnumToName(mode->id()) : std::string()) + " (visit " +
+      std::to_string(ledger_.visits(key)) + "): " + CountsText(c));
   // After the warm-up visit, what differs from the visit before is named: the verdict says
   // that a scene grew, this says what of.
-  std::map<std::string, long> census = Census();
+  std::map<std::string, long> census = builtCensus_;
   if (auto it = censuses_.find(key); it != censuses_.end()) {
     if (ledger_.visits(key) > 2 && census != it->second)
       Say("changed since the visit before: " + CensusDifference(it->second, census));
@@ -603,6 +619,7 @@ void SoakAutoplay::PlayRace(int frame) {
 void SoakAutoplay::Finish() {
   if (finished_) return;
   finished_ = true;
+  SceneManager::RemoveSceneLoadedListener(loadedListener_);
   fighter_.reset();
   driver_.reset();
   if (input_) input_->ReleaseAll();

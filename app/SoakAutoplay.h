@@ -83,6 +83,11 @@ class SoakAutoplay {
   bool finished_ = false;
   std::unique_ptr<CareerAutoplay> fighter_;
   std::unique_ptr<RaceAutoplay> driver_;
+  int loadedListener_ = 0;
+  // The counts and census taken when the last scene was activated, and its name.
+  SoakCounts built_;
+  std::map<std::string, long> builtCensus_;
+  std::string builtScene_;
   // Per scene: the census of its last visit (live objects by type and game objects by name).
   std::map<std::string, std::map<std::string, long>> censuses_;
 };

@@ -79,8 +79,7 @@ int SoakLedger::visits(const std::string& key) const {
 }
 
 int SoakLedger::referenceMinute() const {
-  const int n = minutes();
-  return std::clamp(n / 2, std::min(n, 1), kReferenceMinute);
+  return minutes() > kReferenceMinute ? kReferenceMinute : 0;
 }
 
 SoakVerdict SoakLedger::Judge(int logErrors) const {
@@ -90,10 +89,14 @@ SoakVerdict SoakLedger::Judge(int logErrors) const {
   // Memory: the peak at the reference minute against the peak at the end.
   const int ref = referenceMinute();
   std::string memory;
-  if (ref == 0) {
-    memory = "peak RSS unknown (no whole minute played)";
-  } else if (!memory_[ref - 1].peak || !memory_.back().peak) {
+  if (memory_.empty() || !memory_.back().peak) {
     memory = "peak RSS unknown";
+  } else if (ref == 0) {
+    // The first minutes fill the caches and the allocator's arenas: nothing to judge yet.
+    memory = "peak RSS " + Mb(*memory_.back().peak) + " MB at the end (judged from minute " +
+             std::to_string(kReferenceMinute) + " on)";
+  } else if (!memory_[ref - 1].peak) {
+    memory = "peak RSS unknown at minute " + std::to_string(ref);
   } else {
     const double at = *memory_[ref - 1].peak;
     const double end = *memory_.back().peak;
@@ -115,13 +118,14 @@ SoakVerdict SoakLedger::Judge(int logErrors) const {
     }
   }
 
-  // The figures of the scene entered most often, and the pools of the first and last city.
+  // The objects of the scene entered most often, and the pools of the first and last city.
   std::string objects = "objects unknown";
   const std::vector<SoakCounts>* most = nullptr;
   for (const std::string& key : entryOrder_)
     if (!most || visits_.at(key).size() > most->size()) most = &visits_.at(key);
+  // From its second visit, the first one judged.
   if (most)
-    objects = "objects " + std::to_string(most->front().objects) + "->" +
+    objects = "objects " + std::to_string((*most)[most->size() > 1 ? 1 : 0].objects) + "->" +
               std::to_string(most->back().objects);
   const std::string pools =
       firstPools_ ? "pools " + std::to_string(*firstPools_) + "->" + std::to_string(*lastPools_)

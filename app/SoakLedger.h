@@ -70,7 +70,8 @@ class SoakLedger {
 
   SoakVerdict Judge(int logErrors) const;
 
-  // The minute the memory growth is measured from: 5, or half the run when it is shorter.
+  // The minute the memory growth is measured from: 5, or 0 (not judged) for a run of 5
+  // minutes or less.
   int referenceMinute() const;
   int minutes() const { return static_cast<int>(memory_.size()); }
   int visits(const std::string& key) const;

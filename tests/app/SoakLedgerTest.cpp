@@ -63,14 +63,19 @@ TEST(SoakLedgerTest, PeakMemoryGrowthIsJudgedFromTheReferenceMinute) {
   }
 }
 
-TEST(SoakLedgerTest, TheReferenceMinuteIsFiveOrHalfAShortRun) {
-  const struct {
-    int minutes, reference;
-  } cases[] = {{0, 0}, {1, 1}, {2, 1}, {5, 2}, {9, 4}, {10, 5}, {60, 5}};
+// The first minutes fill caches and arenas: a run that ends by minute 5 reports its peak and
+// judges only its counts, however much the memory rose.
+TEST(SoakLedgerTest, MemoryIsJudgedOnlyAfterMinuteFive) {
+  const struct { int minutes, reference; } cases[] = {{0, 0}, {1, 0}, {5, 0}, {6, 5}, {60, 5}};
   for (const auto& c : cases) {
     SoakLedger ledger;
-    for (int m = 1; m <= c.minutes; ++m) ledger.Minute(m, Peak(200));
+    for (int m = 1; m <= c.minutes; ++m) ledger.Minute(m, Peak(100.0 + 10.0 * m));
     EXPECT_EQ(ledger.referenceMinute(), c.reference) << c.minutes << " minutes";
+    const SoakVerdict v = ledger.Judge(0);
+    EXPECT_EQ(v.flat, c.reference == 0) << c.minutes << " minutes: " << v.result;
+    if (c.minutes > 0 && c.reference == 0)
+      EXPECT_NE(v.summary.find("MB at the end (judged from minute 5 on)"), std::string::npos)
+          << v.summary;
   }
 }
 
@@ -84,7 +89,7 @@ TEST(SoakLedgerTest, SummaryNamesTheFiguresAndTheErrors) {
   const SoakVerdict v = ledger.Judge(2);
   EXPECT_EQ(v.summary,
             "soak: 60 minutes, peak RSS 300.0 MB at minute 5, 303.0 MB at the end (growth 1.0%), "
-            "objects 5000->5100, pools 30->30, log_errors: 2");
+            "objects 5100->5100, pools 30->30, log_errors: 2");
   EXPECT_TRUE(v.flat) << v.result;
   EXPECT_EQ(v.result, "soak: flat");
 }
