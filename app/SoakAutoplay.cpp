@@ -94,10 +94,6 @@ const char* LegName(int leg) {
   return names[leg];
 }
 
-}  // namespace
-
-namespace {
-
 // Where a live object belongs, for the counts: its game object (a component's), the scene that
 // holds it and whether it is part of a pool's item.
 struct Place {
@@ -116,10 +112,6 @@ Place PlaceOf(Object* obj) {
   p.pooled = !p.isTemplate && p.go->GetComponentInParent<AIItem>(true) != nullptr;
   return p;
 }
-
-}  // namespace
-
-namespace {
 
 // How many of the judged live objects there are of each type, and of game objects of each
 // name, prefixed by where they are (the persistent scene or the active one).
