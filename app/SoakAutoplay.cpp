@@ -44,11 +44,13 @@ namespace {
 
 // Frames between two taps, as a person glances at a screen before pressing.
 constexpr int kGlance = 30;
-// A city visit: the robot fights first, then each shape gets a slot, then the robot fights
-// again until the leg has lasted kCityLeg (a won Career level reloads the city within the leg).
-constexpr double kFightFirst = 20.0;  // s
-constexpr double kShapeSlot = 10.0;   // s
-constexpr double kCityLeg = 100.0;    // s
+// A city visit: after a moment to look round, each shape gets a slot (early, before the
+// enemies have gathered: only the robot's fighter runs from them), then the robot fights until
+// the leg has lasted kCityLeg (a won or lost Career level reloads the city within the leg).
+constexpr double kFightFirst = 3.0;     // s
+constexpr double kShapeSlot = 7.0;      // s
+constexpr double kCityLeg = 100.0;      // s
+constexpr double kShapeTapTries = 4.0;  // s into a slot
 // Races: every other visit leaves through the pause screen after this long; a race that has
 // not ended by kRaceGiveUp is left the same way.
 constexpr double kPartRace = 35.0;     // s
@@ -87,6 +89,15 @@ bool Interactable(const char* name) {
   GameObject* obj = GameObject::Find(name);
   Button* b = obj && obj->activeInHierarchy() ? obj->GetComponent<Button>() : nullptr;
   return b && b->interactable();
+}
+
+// Why a tap on `name` would not reach it: "not shown", or what lies over it.
+std::string WhyNotTappable(const char* name) {
+  GameObject* obj = GameObject::Find(name);
+  auto* rt = Shown(obj) ? obj->GetComponent<RectTransform>() : nullptr;
+  if (!rt) return "not shown";
+  GameObject* hit = EventSystem::PressTargetAt(rt->screenRect().center());
+  return "covered by " + (hit ? "'" + hit->name() + "'" : std::string("nothing"));
 }
 
 const char* LegName(int leg) {
@@ -516,7 +527,7 @@ void SoakAutoplay::Drive(double t, int slot) {
       Input::ReleaseAxis(source_, axis);
   };
   hold("Fire1", std::fmod(t, 3.0) < 0.3);
-  hold("Fire2", t >= 6.0 && t < 6.3);
+  hold("Fire2", t >= 5.0 && t < 5.3);
   hold("Climb", slot == kFlySlot && t >= 2.0 && t < 5.0);
 }
 
@@ -559,16 +570,25 @@ void SoakAutoplay::PlayCity(int frame) {
     fighter_->BeforeFrame(frame);
     return;
   }
+  const double into = s - kFightFirst - slot * kShapeSlot;
   if (slot != citySlot_) {
     citySlot_ = slot;
-    if (Tap(kShapes[slot].button))
+    slotTapped_ = false;
+  }
+  // The pad may still be changing over from the last shape: the button is tried a while.
+  if (!slotTapped_) {
+    if (Tap(kShapes[slot].button)) {
+      slotTapped_ = true;
       Say(std::string("to the ") + kShapes[slot].name);
-    else
-      Say(std::string("no ") + kShapes[slot].name + " button on this pad");
+    } else if (into > kShapeTapTries) {
+      slotTapped_ = true;
+      Say(std::string("no ") + kShapes[slot].name + " button on this pad (" +
+          WhyNotTappable(kShapes[slot].button) + ")");
+    }
   }
   // The fighter lets go of the robot's axes once the body is no longer the robot.
   fighter_->BeforeFrame(frame);
-  Drive(s - kFightFirst - slot * kShapeSlot, slot);
+  Drive(into, slot);
 }
 
 void SoakAutoplay::PlayRace(int frame) {

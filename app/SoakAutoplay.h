@@ -5,9 +5,9 @@
 //   main menu -> Career city -> pause -> home -> Race -> home -> Freeplay city -> home
 //             -> Race -> home -> Career city ...
 //
-// In the city it fights as the robot (CareerAutoplay's robot), then switches through every
-// shape the pack's pad offers with the shape buttons, drives, climbs and fires a while in each,
-// fights again and leaves through the pause screen. The pack played changes from one city visit
+// In the city it switches through every shape the pack's pad offers with the shape buttons,
+// drives, climbs and fires a while in each, then fights as the robot (CareerAutoplay's robot)
+// and leaves through the pause screen. The pack played changes from one city visit
 // to the next (bought with coins when it can be). In the race scene it drives (RaceAutoplay's
 // driver): every other race to its end and home from the result screen, the others only partly
 // and home through the pause screen.
@@ -74,7 +74,8 @@ class SoakAutoplay {
   bool stuckSaid_ = false;
   int minutesLogged_ = 0;
   int cooldown_ = 0;
-  int citySlot_ = -1;  // the shape slot whose button was tapped last this visit
+  int citySlot_ = -1;  // the shape slot under way this visit
+  bool slotTapped_ = false;
   int cityVisits_ = 0;
   int raceVisits_ = 0;
   int packWanted_ = -1;  // the pack this city visit plays; -1 until the pack screen shows
