@@ -176,7 +176,7 @@ SoakAutoplay::SoakAutoplay()
   // what is alive then is the scene as built plus what outlives scenes, the same on every
   // visit, and anything the scenes before left behind.
   loadedListener_ = SceneManager::AddSceneLoadedListener([this](Scene& scene) {
-    built_ = Count();
+    built_ = CountLiveObjects();
     built_.pools.clear();
     builtCensus_ = Census();
     builtScene_ = scene.name();
@@ -208,7 +208,26 @@ bool SoakAutoplay::Tap(const char* name) {
   return input_->TapObject(obj);
 }
 
-SoakCounts SoakAutoplay::Count() const {
+namespace {
+std::vector<SoakPool> PoolCounts() {
+  std::vector<SoakPool> pools;
+  if (AIController* population = AIController::Inst()) {
+    for (const AIPack& pack : population->packs) {
+      SoakPool p;
+      p.pack = ToString(pack.shape);
+      p.max = pack.max;
+      if (pack.pool) {
+        p.created = pack.pool->countAll();
+        p.inUse = pack.pool->countActive();
+      }
+      pools.push_back(p);
+    }
+  }
+  return pools;
+}
+}  // namespace
+
+SoakCounts CountLiveObjects() {
   SoakCounts c;
   long pooledBodies = 0;
   // Every live object answers to its slot's current generation; a freed slot resolves to none.
@@ -222,6 +241,8 @@ SoakCounts SoakAutoplay::Count() const {
     } else if (p.pooled) {
       ++c.poolObjects;
       if (dynamic_cast<Rigidbody*>(obj) && p.go->activeInHierarchy()) ++pooledBodies;
+    } else if (p.go && p.go->scene() == &SceneManager::persistentScene()) {
+      ++c.persistent[p.go->transform()->root()->gameObject()->name()];
     } else {
       ++c.objects;
       if (obj == p.go) ++c.gameObjects;
@@ -229,18 +250,7 @@ SoakCounts SoakAutoplay::Count() const {
   }
   if (PhysicsWorld* world = PhysicsWorld::GetIfCreated())
     c.bodies = static_cast<long>(world->bodyCount()) - pooledBodies;
-  if (AIController* population = AIController::Inst()) {
-    for (const AIPack& pack : population->packs) {
-      SoakPool p;
-      p.pack = ToString(pack.shape);
-      p.max = pack.max;
-      if (pack.pool) {
-        p.created = pack.pool->countAll();
-        p.inUse = pack.pool->countActive();
-      }
-      c.pools.push_back(p);
-    }
-  }
+  c.pools = PoolCounts();
   return c;
 }
 
@@ -256,9 +266,9 @@ std::string PoolsText(const SoakCounts& c) {
 
 std::string CountsText(const SoakCounts& c) {
   return "objects " + std::to_string(c.objects) + " (game objects " +
-         std::to_string(c.gameObjects) + "), bodies " + std::to_string(c.bodies) + ", templates " +
-         std::to_string(c.templates) + ", pools " + PoolsText(c) + " holding " +
-         std::to_string(c.poolObjects) + " objects";
+         std::to_string(c.gameObjects) + "), persistent " + std::to_string(c.persistentObjects()) +
+         ", bodies " + std::to_string(c.bodies) + ", templates " + std::to_string(c.templates) +
+         ", pools " + PoolsText(c) + " holding " + std::to_string(c.poolObjects) + " objects";
 }
 
 std::string MbText(const std::optional<double>& mb) {
@@ -272,7 +282,7 @@ std::string MbText(const std::optional<double>& mb) {
 void SoakAutoplay::LogMinute(int minute) {
   const SoakMemory memory = ReadProcessMemory();
   ledger_.Minute(minute, memory);
-  const SoakCounts c = Count();
+  const SoakCounts c = CountLiveObjects();
   Log::Info("soak: minute " + std::to_string(minute) + ", rss " + MbText(memory.rss) + ", peak " +
             MbText(memory.peak) + ", scene " + SceneName() + ", " + CountsText(c));
 }
@@ -310,7 +320,7 @@ void SoakAutoplay::BeforeFrame(int frame) {
     PlayMenu();
   } else if (scene == "Gameplay") {
     if (frame % kPoolCheckFrames == 0)
-      for (const SoakPool& p : Count().pools)
+      for (const SoakPool& p : PoolCounts())
         if (p.created > p.max)
           ledger_.Fault("pool " + p.pack + " created " + std::to_string(p.created) + " of " +
                         std::to_string(p.max));
@@ -331,14 +341,18 @@ void SoakAutoplay::Enter(const std::string& scene) {
   }
   // Objects and bodies as the scene was built; the pools, made when the scene starts, and the
   // templates it loaded meanwhile, now that it shows.
-  SoakCounts c = Count();
+  SoakCounts c = CountLiveObjects();
   if (builtScene_ == scene) {
     c.objects = built_.objects;
     c.gameObjects = built_.gameObjects;
     c.bodies = built_.bodies;
+    c.persistent = built_.persistent;
   }
   builtScene_.clear();
+  const size_t firstUses = ledger_.firstUses().size();
   ledger_.Entry(key, c);
+  for (size_t i = firstUses; i < ledger_.firstUses().size(); ++i)
+    Say("outliving scenes from now on: " + ledger_.firstUses()[i]);
   Mode* mode = scene == "Gameplay" ? Mode::Inst() : nullptr;
   Say("entered " + key +
       (mode ? std::string(" for ") + detail::EnumToName(mode->id()) : std::string()) + " (visit " +

@@ -30,6 +30,11 @@ namespace sc::app {
 class CareerAutoplay;
 class RaceAutoplay;
 
+// What is alive now: every object in the object table, the active scene's apart from what
+// outlives scenes (per root), the pools' items and the templates loaded from the resources; the
+// rigid bodies in the physics world but the pools' items'; the population manager's pools.
+SoakCounts CountLiveObjects();
+
 class SoakAutoplay {
  public:
   SoakAutoplay();
@@ -50,7 +55,6 @@ class SoakAutoplay {
   void Say(const std::string& line) const;
   void LogMinute(int minute);
   void Enter(const std::string& scene);
-  SoakCounts Count() const;
   bool AnswerPopUp();
   void PlayMenu();
   void PlayCity(int frame);

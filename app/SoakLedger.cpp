@@ -59,10 +59,28 @@ void SoakLedger::Minute(int minute, const SoakMemory& memory) {
   if (static_cast<int>(memory_.size()) == minute - 1) memory_.push_back(memory);
 }
 
+long SoakCounts::persistentObjects() const {
+  long n = 0;
+  for (const auto& [root, count] : persistent) n += count;
+  return n;
+}
+
 void SoakLedger::Entry(const std::string& key, const SoakCounts& counts) {
   auto& list = visits_[key];
   if (list.empty()) entryOrder_.push_back(key);
   list.push_back(counts);
+  const std::string where = key + " visit " + std::to_string(list.size());
+  for (const auto& [root, count] : counts.persistent) {
+    auto [it, fresh] = persistentMost_.emplace(root, count);
+    if (fresh) {
+      if (entries_ > 0) firstUses_.push_back("'" + root + "' at " + where);
+    } else if (count > it->second) {
+      Fault("persistent '" + root + "' " + std::to_string(it->second) + "->" +
+            std::to_string(count) + " at " + where);
+      it->second = count;
+    }
+  }
+  ++entries_;
   if (!counts.pools.empty()) {
     if (!firstPools_) firstPools_ = counts.poolsCreated();
     lastPools_ = counts.poolsCreated();
@@ -117,6 +135,10 @@ SoakVerdict SoakLedger::Judge(int logErrors) const {
       break;  // one line per scene: the first visit that differs
     }
   }
+
+  if (static_cast<int>(firstUses_.size()) > kMaxFirstUses)
+    grew.push_back(std::to_string(firstUses_.size()) + " new roots outliving scenes, the last " +
+                   firstUses_.back());
 
   // The objects of the scene entered most often, and the pools of the first and last city.
   std::string objects = "objects unknown";

@@ -9,9 +9,11 @@
 //     per pack the items its pool has created. These are compared like with like: every visit
 //     of a scene (the city under the same mode, the race, the menu) against the visits before.
 //
-// A scene's first visit is a warm-up: things made on first use and kept for the run (the
-// advert screen, the pop-ups' manager, a menu's lazily built pages) may appear after it. From
-// the second visit on the counts must not change.
+// The active scene's objects are judged per scene: its first visit is a warm-up (a menu built
+// from what the save holds may differ once), from the second visit on they must not change.
+// What outlives scenes is judged per object it is rooted at: a root may appear whenever
+// something is first used (the "Saved" sign after the first payout, an advert screen) and is
+// kept, but a root that holds more than it did before, or new roots that keep appearing, grew.
 #include <map>
 #include <optional>
 #include <string>
@@ -30,12 +32,15 @@ struct SoakPool {
 // from visit to visit: they are judged by their pools' counts and left out of the others. The
 // templates loaded from the resources (kept for the run once used) are counted apart too.
 struct SoakCounts {
-  long objects = 0;      // live objects outside the pools' items and the loaded templates
+  long objects = 0;      // live objects of the active scene outside the pools' items
   long gameObjects = 0;  // of which game objects
   long bodies = 0;       // rigid bodies in the physics world, the pools' items' left out
   long templates = 0;    // objects of the templates loaded from the resources (not judged)
   long poolObjects = 0;  // objects of the pools' items (not judged)
   std::vector<SoakPool> pools;
+  // What outlives scenes: per root object's name, the objects at and under roots of that name.
+  std::map<std::string, long> persistent;
+  long persistentObjects() const;
 
   int poolsCreated() const;
   int poolsInUse() const;
@@ -61,6 +66,8 @@ class SoakLedger {
   static constexpr double kRssMarginFraction = 0.05;
   // The minute the memory is measured from once the run is long enough.
   static constexpr int kReferenceMinute = 5;
+  // New roots outliving scenes after the first scene entry: more than this many is growth.
+  static constexpr int kMaxFirstUses = 10;
 
   void Minute(int minute, const SoakMemory& memory);
   // Counts taken on entering the scene `key` (e.g. "Gameplay/Career", "Race", "MainMenu").
@@ -75,6 +82,8 @@ class SoakLedger {
   int referenceMinute() const;
   int minutes() const { return static_cast<int>(memory_.size()); }
   int visits(const std::string& key) const;
+  // Persistent roots first seen after the first entry ("'SavedIndicator' at Race visit 1").
+  const std::vector<std::string>& firstUses() const { return firstUses_; }
 
  private:
   std::vector<SoakMemory> memory_;  // [i] = minute i + 1
@@ -83,6 +92,11 @@ class SoakLedger {
   std::vector<std::string> faults_;
   // Items created by all packs at the first and the last entry of a scene with pools.
   std::optional<int> firstPools_, lastPools_;
+  // The most objects seen under each persistent root name, and the roots first seen after
+  // the first entry.
+  std::map<std::string, long> persistentMost_;
+  std::vector<std::string> firstUses_;
+  int entries_ = 0;
 };
 
 // Reads "VmRSS" and "VmHWM" from a /proc/<pid>/status text.

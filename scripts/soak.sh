@@ -32,7 +32,7 @@ status=0
 "$game" --headless --scene MainMenu --play soak --seconds $((minutes * 60)) --seed "$state" \
   --save "$work/save" >"$log" 2>&1 || status=$?
 
-grep -E '^((warning|error): )?soak: |^SoakAutoplay : t=[0-9.]+ entered |^(warning|error): |^(frames|simulated_s|wall_s|speed_ratio|scene|log_errors): ' \
+grep -E '^((warning|error): )?soak: |^SoakAutoplay : t=[0-9.]+ (entered|changed since|outliving scenes) |^(warning|error): |^(frames|simulated_s|wall_s|speed_ratio|scene|log_errors): ' \
   "$log" || true
 
 if [ "$status" -ne 0 ]; then

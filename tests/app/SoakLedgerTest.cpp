@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 #include "app/SoakLedger.h"
@@ -144,6 +146,56 @@ TEST(SoakLedgerTest, EachSceneIsComparedWithItsOwnEarlierVisits) {
     EXPECT_EQ(v.flat, c.grew == nullptr) << v.result;
     if (c.grew) EXPECT_NE(v.result.find(c.grew), std::string::npos) << v.result;
   }
+}
+
+// What outlives scenes, per root: a root first seen later is something used for the first time
+// and kept; a root holding more than before, or new roots without end, grew.
+TEST(SoakLedgerTest, PersistentRootsMayAppearOnceButNeverGrow) {
+  using Roots = std::map<std::string, long>;
+  struct Case {
+    const char* what;
+    std::vector<Roots> entries;
+    const char* grew;  // a part of the result, or null for flat
+  } cases[] = {
+      {"steady", {{{"Loading", 40}}, {{"Loading", 40}}, {{"Loading", 40}}}, nullptr},
+      {"the saved sign after the first payout",
+       {{{"Loading", 40}}, {{"Loading", 40}}, {{"Loading", 40}, {"SavedIndicator", 9}}},
+       nullptr},
+      {"a root that went away (an advert screen closed)",
+       {{{"Loading", 40}, {"Advert", 5}}, {{"Loading", 40}}, {{"Loading", 40}, {"Advert", 5}}},
+       nullptr},
+      {"a root that keeps more each time",
+       {{{"PopUpManager", 300}}, {{"PopUpManager", 300}}, {{"PopUpManager", 312}}},
+       "persistent 'PopUpManager' 300->312 at MainMenu visit 3"},
+      {"a second copy under the same name",
+       {{{"SoundManager", 3}}, {{"SoundManager", 3}}, {{"SoundManager", 6}}},
+       "persistent 'SoundManager' 3->6"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoakLedger ledger;
+    for (const Roots& roots : c.entries) {
+      SoakCounts counts = Counts(5000);
+      counts.persistent = roots;
+      ledger.Entry("MainMenu", counts);
+    }
+    const SoakVerdict v = ledger.Judge(0);
+    EXPECT_EQ(v.flat, c.grew == nullptr) << v.result;
+    if (c.grew) EXPECT_NE(v.result.find(c.grew), std::string::npos) << v.result;
+  }
+
+  // New roots on every visit: something is made and kept each time under a new name.
+  SoakLedger ledger;
+  for (int i = 0; i <= SoakLedger::kMaxFirstUses + 1; ++i) {
+    SoakCounts counts = Counts(5000);
+    counts.persistent = {{"Loading", 40}, {"Car " + std::to_string(i), 3}};
+    ledger.Entry("MainMenu", counts);
+  }
+  const SoakVerdict v = ledger.Judge(0);
+  EXPECT_FALSE(v.flat);
+  EXPECT_NE(v.result.find("new roots outliving scenes, the last 'Car 11' at MainMenu visit 12"),
+            std::string::npos)
+      << v.result;
 }
 
 TEST(SoakLedgerTest, APoolOverItsLimitIsNeverFlat) {
