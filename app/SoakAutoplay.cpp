@@ -342,7 +342,8 @@ void SoakAutoplay::Enter(const std::string& scene) {
   // Objects and bodies as the scene was built; the pools, made when the scene starts, and the
   // templates it loaded meanwhile, now that it shows.
   SoakCounts c = CountLiveObjects();
-  if (builtScene_ == scene) {
+  const bool built = builtScene_ == scene;
+  if (built) {
     c.objects = built_.objects;
     c.gameObjects = built_.gameObjects;
     c.bodies = built_.bodies;
@@ -359,7 +360,7 @@ void SoakAutoplay::Enter(const std::string& scene) {
       std::to_string(ledger_.visits(key)) + "): " + CountsText(c));
   // After the warm-up visit, what differs from the visit before is named: the verdict says
   // that a scene grew, this says what of.
-  std::map<std::string, long> census = builtCensus_;
+  std::map<std::string, long> census = built ? builtCensus_ : Census();
   if (auto it = censuses_.find(key); it != censuses_.end()) {
     if (ledger_.visits(key) > 2 && census != it->second)
       Say("changed since the visit before: " + CensusDifference(it->second, census));
@@ -399,7 +400,6 @@ void SoakAutoplay::NextLeg() {
   packWanted_ = -1;
   packTried_ = false;
   freeplayTried_ = false;
-  ++legs_;
   leg_ = static_cast<Leg>((static_cast<int>(leg_) + 1) % 4);
   Say(std::string("next: ") + LegName(static_cast<int>(leg_)));
 }

@@ -13,8 +13,10 @@
 // and home through the pause screen.
 //
 // It keeps the books of a soak (app/SoakLedger.h): each minute of game time one line
-//   soak: minute M, rss R MB, peak P MB, objects O (game objects G), bodies B, scene S, pools ...
-// and on each scene entry the counts compared like with like. Finish writes the verdict lines.
+//   soak: minute M, rss R MB, peak P MB, scene S, objects O (game objects G), persistent N,
+//         bodies B, templates T, pools Car 40/12 ... (created/in use) holding H objects
+// ("unknown" for the sizes where /proc/self/status cannot be read), and on each scene entry the
+// counts compared like with like. Finish writes the verdict lines.
 #include <map>
 #include <memory>
 #include <string>
@@ -68,7 +70,6 @@ class SoakAutoplay {
   int source_ = 0;  // the driving axes
   SoakLedger ledger_;
   Leg leg_ = Leg::Career;
-  int legs_ = 0;  // legs begun
   bool inLeg_ = false;
   double legStart_ = 0;    // unscaled seconds
   double visitStart_ = 0;  // unscaled seconds
