@@ -284,7 +284,8 @@ void SoakAutoplay::LogMinute(int minute) {
   ledger_.Minute(minute, memory);
   const SoakCounts c = CountLiveObjects();
   Log::Info("soak: minute " + std::to_string(minute) + ", rss " + MbText(memory.rss) + ", peak " +
-            MbText(memory.peak) + ", scene " + SceneName() + ", " + CountsText(c));
+            MbText(memory.peak) + ", heap " + MbText(memory.heap) + ", scene " + SceneName() +
+            ", " + CountsText(c));
 }
 
 void SoakAutoplay::BeforeFrame(int frame) {
@@ -355,7 +356,7 @@ void SoakAutoplay::Enter(const std::string& scene) {
   for (size_t i = firstUses; i < ledger_.firstUses().size(); ++i)
     Say("outliving scenes from now on: " + ledger_.firstUses()[i]);
   Mode* mode = scene == "Gameplay" ? Mode::Inst() : nullptr;
-  Say("entered " + key +
+  Say("entered " + key + " (heap " + MbText(ReadProcessMemory().heap) + ")" +
       (mode ? std::string(" for ") + detail::EnumToName(mode->id()) : std::string()) + " (visit " +
       std::to_string(ledger_.visits(key)) + "): " + CountsText(c));
   // After the warm-up visit, what differs from the visit before is named: the verdict says

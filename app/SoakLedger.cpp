@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sstream>
 
 namespace sc::app {
@@ -185,11 +188,17 @@ SoakMemory ParseProcStatus(const std::string& text) {
 }
 
 SoakMemory ReadProcessMemory() {
-  std::ifstream in("/proc/self/status");
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  return ParseProcStatus(text.str());
+  SoakMemory m;
+  if (std::ifstream in("/proc/self/status"); in) {
+    std::stringstream text;
+    text << in.rdbuf();
+    m = ParseProcStatus(text.str());
+  }
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 info = mallinfo2();
+  m.heap = static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+#endif
+  return m;
 }
 
 }  // namespace sc::app

@@ -50,6 +50,8 @@ struct SoakMemory {
   // Megabytes; empty where the system does not tell (no /proc/self/status).
   std::optional<double> rss;
   std::optional<double> peak;
+  // What the allocator has handed out and not had back (glibc's mallinfo2), where known.
+  std::optional<double> heap;
 };
 
 struct SoakVerdict {
