@@ -61,7 +61,9 @@ TEST(SoakLedgerTest, PeakMemoryGrowthIsJudgedFromTheReferenceMinute) {
     const SoakVerdict v = MemoryRun(60, c.reference, c.end).Judge(0);
     EXPECT_EQ(v.flat, c.flat) << v.result;
     EXPECT_NE(v.summary.find("at minute 5,"), std::string::npos) << v.summary;
-    if (!c.flat) EXPECT_NE(v.result.find("peak RSS"), std::string::npos) << v.result;
+    if (!c.flat) {
+      EXPECT_NE(v.result.find("peak RSS"), std::string::npos) << v.result;
+    }
   }
 }
 
@@ -75,9 +77,10 @@ TEST(SoakLedgerTest, MemoryIsJudgedOnlyAfterMinuteFive) {
     EXPECT_EQ(ledger.referenceMinute(), c.reference) << c.minutes << " minutes";
     const SoakVerdict v = ledger.Judge(0);
     EXPECT_EQ(v.flat, c.reference == 0) << c.minutes << " minutes: " << v.result;
-    if (c.minutes > 0 && c.reference == 0)
+    if (c.minutes > 0 && c.reference == 0) {
       EXPECT_NE(v.summary.find("MB at the end (judged from minute 5 on)"), std::string::npos)
           << v.summary;
+    }
   }
 }
 
@@ -144,7 +147,9 @@ TEST(SoakLedgerTest, EachSceneIsComparedWithItsOwnEarlierVisits) {
     for (const auto& [key, counts] : c.entries) ledger.Entry(key, counts);
     const SoakVerdict v = ledger.Judge(0);
     EXPECT_EQ(v.flat, c.grew == nullptr) << v.result;
-    if (c.grew) EXPECT_NE(v.result.find(c.grew), std::string::npos) << v.result;
+    if (c.grew) {
+      EXPECT_NE(v.result.find(c.grew), std::string::npos) << v.result;
+    }
   }
 }
 
@@ -181,7 +186,9 @@ TEST(SoakLedgerTest, PersistentRootsMayAppearOnceButNeverGrow) {
     }
     const SoakVerdict v = ledger.Judge(0);
     EXPECT_EQ(v.flat, c.grew == nullptr) << v.result;
-    if (c.grew) EXPECT_NE(v.result.find(c.grew), std::string::npos) << v.result;
+    if (c.grew) {
+      EXPECT_NE(v.result.find(c.grew), std::string::npos) << v.result;
+    }
   }
 
   // New roots on every visit: something is made and kept each time under a new name.
