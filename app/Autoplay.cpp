@@ -9,6 +9,7 @@
 #include "app/RaceAutoplay.h"
 #include "app/SettingsAutoplay.h"
 #include "app/ShapesAutoplay.h"
+#include "app/SoakAutoplay.h"
 #include "content/Content.h"
 #include "content/demo/ShapesScene.h"
 #include "engine/core/GameObject.h"
@@ -58,6 +59,10 @@ Autoplay::Autoplay(const RunnerOptions& options)
   }
   if (autoplay_ && options.play == "football") {
     football_ = std::make_unique<FootballAutoplay>();
+    autoplay_ = false;
+  }
+  if (autoplay_ && options.play == "soak") {
+    soak_ = std::make_unique<SoakAutoplay>();
     autoplay_ = false;
   }
   if (autoplay_ && !options.play.empty()) {
@@ -114,6 +119,7 @@ void Autoplay::BeforeFrame(int frame) {
   if (settings_) settings_->BeforeFrame(frame);
   if (popUps_) popUps_->BeforeFrame(frame);
   if (football_) football_->BeforeFrame(frame);
+  if (soak_) soak_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body
@@ -192,6 +198,10 @@ void Autoplay::Finish() {
   if (popUps_) {
     popUps_->Finish();
     popUps_.reset();
+  }
+  if (soak_) {
+    soak_->Finish();
+    soak_.reset();
   }
 }
 

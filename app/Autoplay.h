@@ -19,6 +19,7 @@ class PopUpAutoplay;
 class RaceAutoplay;
 class SettingsAutoplay;
 class ShapesAutoplay;
+class SoakAutoplay;
 
 // The Shapes scene has its own script (every shape switched to and fired), and so have the
 // menus (a start at Splash, Desert or MainMenu: every main-menu screen opened and left by
@@ -62,6 +63,7 @@ class Autoplay {
   std::unique_ptr<SettingsAutoplay> settings_;
   std::unique_ptr<PopUpAutoplay> popUps_;
   std::unique_ptr<FootballAutoplay> football_;
+  std::unique_ptr<SoakAutoplay> soak_;
 };
 
 }  // namespace sc::app

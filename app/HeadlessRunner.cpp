@@ -77,6 +77,8 @@ const char* UsageText() {
          "                      changes every setting on the settings screen (settings)\n"
          "                      answers the pop-ups, shop and pause (popups, popups-again)\n"
          "                      takes three penalties in the gameplay scene (football)\n"
+         "                      goes round menus, city shapes and races for the whole run\n"
+         "                      and logs memory and object counts each minute (soak)\n"
          "  --scene NAME        the first scene (default: the content's first scene)\n"
          "  --frames N          stop after N frames (headless default 600)\n"
          "  --seconds S         stop after S seconds of game time\n"
@@ -126,10 +128,11 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
     } else if (a == "--play") {
       if (!value(o.play)) return std::nullopt;
       if (o.play != "career" && o.play != "freeplay" && o.play != "race" && o.play != "settings" &&
-          o.play != "popups" && o.play != "popups-again" && o.play != "football") {
+          o.play != "popups" && o.play != "popups-again" && o.play != "football" &&
+          o.play != "soak") {
         error =
-            "--play needs career, freeplay, race, settings, popups, popups-again or football, "
-            "not '" +
+            "--play needs career, freeplay, race, settings, popups, popups-again, football "
+            "or soak, not '" +
             o.play + "'";
         return std::nullopt;
       }

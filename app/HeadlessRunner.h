@@ -32,7 +32,8 @@ struct RunnerOptions {
   // With autoplay: "career" plays Career levels (boss fights included) through their success
   // screens; "freeplay" buys Freeplay from the main menu and plays it; "popups" answers every
   // pop-up, buys in the shop and pauses play, "popups-again" checks on the same save what a
-  // restart keeps. Empty: the usual round.
+  // restart keeps; "soak" goes round menus, city and races for the whole run and judges its
+  // memory and counts (app/SoakAutoplay.h). Empty: the usual round.
   std::string play;
   // Desktop only. Without --frames/--seconds the window runs until it is closed.
   std::optional<std::filesystem::path> screenshot;  // write a PNG after the last frame, exit

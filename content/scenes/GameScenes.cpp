@@ -115,6 +115,10 @@ void BuildRace(Scene&) {
   auto* mode = GameObject::Create("RaceMode")->AddComponent<RaceMode>();
   race::BuildRaceWorld(mode, CanvasOf(menu));
   BuildPlayScreens(menu, CanvasOf(menu));
+  // The race's pop-ups come with the result screens (a gift car with the success screen) and
+  // lie over them: the last built is drawn on top and takes the finger.
+  for (GameObject* popUp : {mode->pop_Gift.get(), mode->pop_NoInternet.get()})
+    if (popUp) popUp->transform()->SetAsLastSibling();
   GameObject::Create("GameManager")->AddComponent<GameManager>();
 }
 
