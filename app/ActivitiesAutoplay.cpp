@@ -12,7 +12,6 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/packages/character/Health.h"
 #include "engine/render/Camera.h"
 #include "engine/services/ads/TestAdvertScreen.h"
 #include "engine/ui/Canvas.h"
@@ -55,13 +54,8 @@ constexpr int kVideoAttempts = 3;
 // The penalties' aims, in reference pixels of drag (as the football player aims them).
 constexpr Vector2 kAims[] = {{80, 80}, {-60, 75}};
 constexpr int kShots = 2;
-// Spots further than this are flown to; the flight ends this near and this high.
-constexpr float kWalkingDistance = 70.f;
-constexpr float kLandWithin = 8.f;
-constexpr float kCruiseHeight = 30.f;
-constexpr int kFlightsPerVisit = 2;
 // Lost levels (the robot destroyed) the round starts again after.
-constexpr int kRestarts = 3;
+constexpr int kRestarts = 8;
 
 bool IsShown(const GameObject* go) { return go && go->activeInHierarchy(); }
 
@@ -292,8 +286,7 @@ bool ActivitiesAutoplay::Recover() {
     progressAt_ = 0;
     ride_ = nullptr;
     target_ = nullptr;
-    travelStep_ = 0;
-    flights_ = 0;
+    walking_ = false;
     wait_ = 2 * kFps;
     return true;
   }
@@ -324,8 +317,7 @@ void ActivitiesAutoplay::NextActivity() {
   sidestep_ = 0;
   target_ = nullptr;
   ride_ = nullptr;
-  travelStep_ = 0;
-  flights_ = 0;
+  walking_ = false;
 }
 
 void ActivitiesAutoplay::BeforeFrame(int frame) {
@@ -386,27 +378,11 @@ void ActivitiesAutoplay::Travel() {
          " m short)");
     return;
   }
-  if (travelStep_ == 0) {
+  if (!walking_) {
     if (!Robot()) return;
-    // Far spots are flown to: over the roofs is quicker than round the blocks, and out of
-    // the street fights.
-    if (distance > kWalkingDistance && flights_ < kFlightsPerVisit) {
-      if (Tap("btn_Fly")) {
-        ++flights_;
-        Say(std::string("flying to the ") + Name(activity_) + " spot, " +
-            std::to_string(static_cast<int>(distance)) + " m away");
-        travelStep_ = 1;
-        flightFrames_ = 0;
-      }
-      return;
-    }
     Say(std::string("walking to the ") + Name(activity_) + " spot, " +
         std::to_string(static_cast<int>(distance)) + " m away");
-    travelStep_ = 10;
-    return;
-  }
-  if (travelStep_ < 10) {
-    if (FlyTo(at)) travelStep_ = 0;
+    walking_ = true;
     return;
   }
   if (!Robot()) return;
@@ -426,87 +402,6 @@ bool ActivitiesAutoplay::HoldButton(const char* name) {
   return true;
 }
 
-bool ActivitiesAutoplay::FlyTo(const Vector3& target) {
-  Player* body = PlayerController::active();
-  ++flightFrames_;
-  if (!body || body->shape() != ShapeID::Fly || !IsShown(body->gameObject())) {
-    if (travelStep_ == 1 && flightFrames_ > 10 * kFps) {
-      Say("the flyer did not come; walking instead");
-      travelStep_ = 10;
-    }
-    if (travelStep_ == 6 && Robot()) {
-      Say("landed; walking the rest");
-      return true;
-    }
-    return false;
-  }
-  const Vector3 me = body->transform()->position();
-  const Vector3 to = Flat(target - me);
-  const float distance = to.magnitude();
-  const Vector3 velocity = (me - lastPos_) * static_cast<float>(kFps);
-  lastPos_ = me;
-  switch (travelStep_) {
-    case 1:  // the flyer is out: up over the roofs
-      if (!Shown("btn_Climb")) return false;
-      groundY_ = me.y;
-      HoldButton("btn_Climb");
-      travelStep_ = 2;
-      flightFrames_ = 0;
-      return false;
-    case 2:
-      if (me.y - groundY_ < kCruiseHeight && flightFrames_ < 6 * kFps) return false;
-      input_->Release(kHoldFinger);
-      travelStep_ = 3;
-      flightFrames_ = 0;
-      return false;
-    case 3: {
-      // Nose toward the spot, forward while it points there, braking near it.
-      const Vector3 ahead = Flat(body->transform()->forward());
-      const float angle = distance > 1e-3f && ahead.sqrMagnitude() > 1e-4f
-                              ? Vector3::SignedAngle(ahead, to, Vector3::up())
-                              : 0.f;
-      const float speed = Flat(velocity).magnitude();
-      Input::SetAxisValue(source_, "Horizontal", std::clamp(angle / 40.f, -1.f, 1.f));
-      float push = 0.f;
-      if (distance > 25.f)
-        push = std::fabs(angle) < 35.f ? 1.f : 0.f;
-      else if (speed > 2.f + distance * 0.3f)
-        push = -1.f;
-      else if (distance > kLandWithin)
-        push = std::fabs(angle) < 35.f ? 0.4f : 0.f;
-      Input::SetAxisValue(source_, "Vertical", push);
-      // Keeps its height: the climb button again when it sinks.
-      if (me.y - groundY_ < kCruiseHeight * 0.6f && !input_->IsPressed(kHoldFinger))
-        HoldButton("btn_Climb");
-      else if (me.y - groundY_ > kCruiseHeight && input_->IsPressed(kHoldFinger))
-        input_->Release(kHoldFinger);
-      if ((distance < kLandWithin && speed < 3.f) || flightFrames_ > 60 * kFps) {
-        Input::ReleaseSource(source_);
-        HoldButton("btn_Descend");
-        travelStep_ = 4;
-        flightFrames_ = 0;
-        mark_ = me;
-      }
-      return false;
-    }
-    case 4: {
-      // Down until it stands: no more than a few centimetres in a quarter second.
-      if (flightFrames_ % 15 != 0) return false;
-      const float fell = mark_.y - me.y;
-      mark_ = me;
-      if (fell > 0.05f && flightFrames_ < 30 * kFps) return false;
-      input_->Release(kHoldFinger);
-      travelStep_ = 5;
-      return false;
-    }
-    case 5:
-      if (Tap("btn_Robot")) travelStep_ = 6;
-      return false;
-    default:
-      return false;
-  }
-}
-
 void ActivitiesAutoplay::Offer() {
   if (stageFrames_ > 8 * kFps) {
     // Stood on the spot and nothing was offered: walk off and come back once.
@@ -515,7 +410,7 @@ void ActivitiesAutoplay::Offer() {
       return;
     }
     stage_ = Stage::Travel;
-    travelStep_ = 10;
+    walking_ = true;
     route_.clear();
     Input::SetAxisValue(source_, "Vertical", -1.f);
     wait_ = kFps;
@@ -594,7 +489,7 @@ void ActivitiesAutoplay::Entering() {
     if (message->btnYes) input_->TapObject(message->btnYes->gameObject());
     wait_ = kGlance;
     stage_ = activity_ == Activity::Football ? Stage::Travel : Stage::Offer;
-    travelStep_ = 10;
+    walking_ = true;
     return;
   }
   if (stageFrames_ > 20 * kFps) Fail("the activity did not start after the video");
@@ -771,13 +666,13 @@ void ActivitiesAutoplay::PlayFlyingChair() {
   }
   const Vector3 me = chair->transform()->position();
   switch (playStep_) {
-    case 0:  // climb: the up button held for three seconds
+    case 0:  // climb: the up button held for a second (the chair goes on rising a while)
       groundY_ = me.y;
       peakY_ = me.y;
       mark_ = me;
       if (HoldButton("btn_Climb")) {
         playStep_ = 1;
-        wait_ = 3 * kFps;
+        wait_ = kFps;
       } else if (stageFrames_ > 5 * kFps) {
         Fail("the flyer's pad shows no climb button");
       }
@@ -785,7 +680,8 @@ void ActivitiesAutoplay::PlayFlyingChair() {
     case 1:  // forward for four seconds, turning a little
       input_->Release(kHoldFinger);
       peakY_ = std::max(peakY_, me.y);
-      Say("flying chair: climbed " + std::to_string(static_cast<int>(me.y - groundY_)) + " m");
+      Say("flying chair: held the climb button 1 s (" +
+          std::to_string(static_cast<int>(me.y - groundY_)) + " m up); flying on");
       Input::SetAxisValue(source_, "Vertical", 1.f);
       Input::SetAxisValue(source_, "Horizontal", 0.3f);
       playStep_ = 2;
@@ -802,13 +698,16 @@ void ActivitiesAutoplay::PlayFlyingChair() {
       }
       return;
     case 3: {
-      // Landed: no more than a few centimetres of height change in a quarter second.
+      // Landed: low again, and no more than a few centimetres of height change in a quarter
+      // second (a chair still rising after the climb has not landed).
+      peakY_ = std::max(peakY_, me.y);
       if (stageFrames_ % 15 != 0) return;
-      const float fell = mark_.y - me.y;
+      const float moved = std::fabs(mark_.y - me.y);
       mark_ = me;
-      if (fell > 0.05f && stageFrames_ < 40 * kFps) return;
+      if ((moved > 0.05f || me.y - groundY_ > 4.f) && stageFrames_ < 40 * kFps) return;
       input_->Release(kHoldFinger);
-      Say("flying chair: landed");
+      Say("flying chair: landed, " + std::to_string(static_cast<int>(peakY_ - groundY_)) +
+          " m up at the highest");
       playStep_ = 4;
       wait_ = kFps / 2;
       return;

@@ -2,11 +2,13 @@
 // A scripted player for --play activities, in the gameplay scene on a fresh save: it walks the
 // robot from spot to spot along the city's walkways (the camera steered the way the other
 // scripted players steer it) and, in turn,
-//   - takes the football game at the pitch, shoots twice and leaves by the Leave button;
+//   - takes a flying chair, climbs, flies a little, lands and leaves it by a shape button;
+//   - takes a blade chair, drives it into something it can cut and leaves it by a shape button;
 //   - starts the rescue mission at its spot (the use button and its video) and plays it to
 //     its end, back in the city with the robot, the population and the spots;
-//   - takes a blade chair, drives it into something it can cut and leaves it by a shape button;
-//   - takes a flying chair, climbs, flies a little, lands and leaves it by a shape button.
+//   - takes the football game at the pitch, shoots twice and leaves by the Leave button.
+// When the robot is destroyed on the way (the level is lost), it restarts the level and goes
+// on with the visit it was on.
 // Each visit logs "activities: <name> entered" and "activities: <name> left"; the run ends with
 // "activities: N of 4 entered and left" (naming each that failed and why), after checking that
 // no chair, rescue or football object is left and that the robot still walks.
@@ -42,7 +44,9 @@ class ActivitiesAutoplay {
   bool done() const { return stage_ == Stage::Done; }
 
  private:
-  enum class Activity { Football, Rescue, BladeChair, FlyingChair, Count };
+  // In the order of the visits: the spots nearest the robot's spawn first, so that a robot
+  // destroyed on the way (the level starts again) has the least to walk again.
+  enum class Activity { FlyingChair, BladeChair, Rescue, Football, Count };
   // The steps of one visit; each activity uses the ones it needs, in order.
   enum class Stage {
     Travel,    // walking to the activity's spot
@@ -67,9 +71,6 @@ class ActivitiesAutoplay {
 
   Transform* SpotOf(Activity a) const;
   void Travel();
-  // One frame of a flight in the flyer toward `target`, landing near it and back in the robot;
-  // true once the robot stands again.
-  bool FlyTo(const Vector3& target);
   // Puts the holding finger on the shown button of that name (the flyer's climb, descend).
   bool HoldButton(const char* name);
   // One frame of walking toward `target`; true once within `within` metres of it.
@@ -91,7 +92,7 @@ class ActivitiesAutoplay {
 
   std::unique_ptr<ScriptedInput> input_;
   int source_ = 0;
-  Activity activity_ = Activity::Football;
+  Activity activity_ = Activity::FlyingChair;
   Stage stage_ = Stage::Travel;
   int playStep_ = 0;
   // Frames to wait before the next step.
@@ -115,10 +116,7 @@ class ActivitiesAutoplay {
   int sidestep_ = 0;
   int sidestepSign_ = 1;
   int stuck_ = 0;
-  int travelStep_ = 0;
-  int flights_ = 0;
-  int flightFrames_ = 0;
-  Vector3 lastPos_;
+  bool walking_ = false;
 
   // The activity's own state.
   int shots_ = 0;
