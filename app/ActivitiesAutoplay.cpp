@@ -26,7 +26,6 @@
 #include "game/activities/FootballTrigger.h"
 #include "game/activities/RandomInteractable.h"
 #include "game/activities/Rescue.h"
-#include "game/combat/DamageManager.h"
 #include "game/combat/Destructible.h"
 #include "game/combat/Effects.h"
 #include "game/core/Loading.h"
@@ -85,12 +84,6 @@ int LiveChairs() {
 int LiveRescues() { return static_cast<int>(AllOf<Rescue>().size()); }
 int LiveFootball() {
   return static_cast<int>(AllOf<FootballGame>().size() + AllOf<FootBall>().size());
-}
-
-bool Alive(GameObject* go) {
-  if (!IsShown(go)) return false;
-  auto* dm = go->GetComponent<DamageManager>();
-  return dm && dm->alive() && dm->HP > 0.f;
 }
 
 bool PanelShown(Panel::ID id) {
@@ -278,7 +271,8 @@ bool ActivitiesAutoplay::Recover() {
   }
   if (failSeen_) {
     failSeen_ = false;
-    stage_ = Stage::Travel;
+    // After the round only its checks are left to do again.
+    stage_ = activity_ == Activity::Count ? Stage::Check : Stage::Travel;
     stageFrames_ = 0;
     visitFrames_ = 0;
     playStep_ = 0;
