@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/packages/character/ThirdPersonController.h"
 #include "engine/render/Camera.h"
 #include "engine/services/ads/TestAdvertScreen.h"
 #include "engine/ui/Canvas.h"
@@ -23,13 +24,16 @@
 #include "game/activities/FlyingChair.h"
 #include "game/activities/FootballBall.h"
 #include "game/activities/FootballGame.h"
+#include "game/activities/FootballTrajectory.h"
 #include "game/activities/FootballTrigger.h"
+#include "game/activities/Goalkeeper.h"
 #include "game/activities/RandomInteractable.h"
 #include "game/activities/Rescue.h"
 #include "game/combat/Destructible.h"
 #include "game/combat/Effects.h"
 #include "game/core/Loading.h"
 #include "game/core/Manager.h"
+#include "game/modes/Mode.h"
 #include "game/population/AIController.h"
 #include "game/shapes/PlayerController.h"
 #include "game/shapes/PlayerRobot.h"
@@ -82,9 +86,13 @@ int LiveChairs() {
   return static_cast<int>(AllOf<CuttingChair>().size() + AllOf<FlyingChair>().size());
 }
 int LiveRescues() { return static_cast<int>(AllOf<Rescue>().size()); }
+// The game, its ball, kicker, keeper and flight line, and its HUD (a canvas of its own).
 int LiveFootball() {
-  return static_cast<int>(AllOf<FootballGame>().size() + AllOf<FootBall>().size());
+  return static_cast<int>(AllOf<FootballGame>().size() + AllOf<FootBall>().size() +
+                          AllOf<FootBallPlayer>().size() + AllOf<Goalkeeper>().size() +
+                          AllOf<DrawTrajectory>().size() + AllOf<FootballAimPad>().size());
 }
+int LivePieces() { return static_cast<int>(AllOf<BladePiece>().size()); }
 
 bool PanelShown(Panel::ID id) {
   Panel* p = Panel::active();
@@ -192,7 +200,13 @@ void ActivitiesAutoplay::Steer(const Vector3& toward, float speed) {
   Input::SetAxisValue(source_, "Mouse Y", 0.f);
   Input::SetAxisValue(source_, "Vertical", std::fabs(angle) < 45.f ? speed : 0.f);
   Input::SetAxisValue(source_, "Horizontal", 0.f);
-  if (speed >= 1.f && std::fabs(angle) < 20.f)
+  // Runs in bursts, as a player does: until the stamina is nearly spent, then walks until it
+  // is nearly full again.
+  if (auto* legs = body->GetComponent<ThirdPersonController>()) {
+    if (legs->currentStamina < 0.15f * legs->maxStamina) resting_ = true;
+    if (legs->currentStamina > 0.85f * legs->maxStamina) resting_ = false;
+  }
+  if (speed >= 1.f && std::fabs(angle) < 20.f && !resting_)
     Input::SetAxisValue(source_, "Sprint", 1.f);
   else
     Input::ReleaseAxis(source_, "Sprint");
@@ -319,6 +333,12 @@ void ActivitiesAutoplay::BeforeFrame(int frame) {
   if (!input_ || stage_ == Stage::Done) return;
   if (SceneManager::GetActiveScene().name() != "Gameplay" || Busy()) return;
   if (Recover()) return;
+  if (Mode* mode = Mode::Inst(); mode && mode->failed()) {
+    // The player's machine destroyed: the failure screen follows, and the round goes on
+    // from there.
+    Release();
+    return;
+  }
   if (wait_ > 0) {
     --wait_;
     return;
@@ -759,11 +779,12 @@ void ActivitiesAutoplay::Check() {
   PlayerRobot* robot = Robot();
   switch (playStep_) {
     case 0: {
-      const int chairs = LiveChairs(), rescues = LiveRescues(), football = LiveFootball();
+      const int chairs = LiveChairs(), rescues = LiveRescues(), football = LiveFootball(),
+                pieces = LivePieces();
       const std::string counts = std::to_string(chairs) + " chairs, " + std::to_string(rescues) +
                                  " rescue objects, " + std::to_string(football) +
-                                 " football objects";
-      if (chairs + rescues + football > 0) {
+                                 " football objects, " + std::to_string(pieces) + " cut pieces";
+      if (chairs + rescues + football + pieces > 0) {
         Log::Error("activities: left behind after the round: " + counts);
         failures_.push_back("left behind: " + counts);
       } else {

@@ -116,6 +116,8 @@ class ActivitiesAutoplay {
   int sidestep_ = 0;
   int sidestepSign_ = 1;
   int stuck_ = 0;
+  // Out of breath: walking until the stamina is back.
+  bool resting_ = false;
   bool walking_ = false;
 
   // The activity's own state.
