@@ -418,7 +418,7 @@ bool ActivitiesAutoplay::HoldButton(const char* name) {
 
 void ActivitiesAutoplay::Offer() {
   if (stageFrames_ > 8 * kFps) {
-    // Stood on the spot and nothing was offered: walk off and come back once.
+    // Stood on the spot and nothing was offered: a step back and onto it again.
     if (++attempts_ > kVideoAttempts) {
       Fail("the spot offered nothing");
       return;
@@ -490,6 +490,7 @@ void ActivitiesAutoplay::Entering() {
     playStep_ = 0;
     shots_ = 0;
     if (Player* body = PlayerController::active()) ride_ = body->gameObject();
+    rescuesWon_ = Rescue::won();
     return;
   }
   // The video brought nothing: the player is told, closes the message and asks again.
@@ -583,7 +584,7 @@ void ActivitiesAutoplay::PlayRescue() {
   // by the ambulance or lost on time, and the player is given back to the city.
   if (LiveRescues() == 0) {
     Say(std::string("rescue ended: ") +
-        (Rescue::won() > 0 ? "the ambulance arrived" : "the time ran out"));
+        (Rescue::won() > rescuesWon_ ? "the ambulance arrived" : "the time ran out"));
     stage_ = Stage::Leaving;
     return;
   }

@@ -11,7 +11,7 @@
 // on with the visit it was on.
 // Each visit logs "activities: <name> entered" and "activities: <name> left"; the run ends with
 // "activities: N of 4 entered and left" (naming each that failed and why), after checking that
-// no chair, rescue or football object is left and that the robot still walks.
+// no chair, rescue, football object or cut piece is left and that the robot still walks.
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +123,7 @@ class ActivitiesAutoplay {
   // The activity's own state.
   int shots_ = 0;
   int cuts_ = 0;
+  int rescuesWon_ = 0;
   Vector2 from_;
   Vector3 mark_;
   float groundY_ = 0.f;
