@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/ActivitiesAutoplay.h"
 #include "app/CareerAutoplay.h"
 #include "app/FootballAutoplay.h"
 #include "app/MenuAutoplay.h"
@@ -65,6 +66,10 @@ Autoplay::Autoplay(const RunnerOptions& options)
     soak_ = std::make_unique<SoakAutoplay>();
     autoplay_ = false;
   }
+  if (autoplay_ && options.play == "activities") {
+    activities_ = std::make_unique<ActivitiesAutoplay>();
+    autoplay_ = false;
+  }
   if (autoplay_ && !options.play.empty()) {
     career_ = std::make_unique<CareerAutoplay>(options.play == "freeplay");
     autoplay_ = false;
@@ -120,6 +125,7 @@ void Autoplay::BeforeFrame(int frame) {
   if (popUps_) popUps_->BeforeFrame(frame);
   if (football_) football_->BeforeFrame(frame);
   if (soak_) soak_->BeforeFrame(frame);
+  if (activities_) activities_->BeforeFrame(frame);
   if (!autoplay_) return;
 
   // A player who drives in long curves with a boost now and then, switches to the other body
@@ -202,6 +208,10 @@ void Autoplay::Finish() {
   if (soak_) {
     soak_->Finish();
     soak_.reset();
+  }
+  if (activities_) {
+    activities_->Finish();
+    activities_.reset();
   }
 }
 

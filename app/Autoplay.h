@@ -12,6 +12,7 @@
 
 namespace sc::app {
 
+class ActivitiesAutoplay;
 class CareerAutoplay;
 class FootballAutoplay;
 class MenuAutoplay;
@@ -26,6 +27,7 @@ class SoakAutoplay;
 // back); --play career|freeplay|race plays those modes from any scene (--play settings changes every
 // setting on the settings screen, --play popups answers the pop-ups, --play football plays the
 // penalty game in the gameplay scene); other scenes get the demo's round.
+// --play activities enters and leaves each side activity of the city from the gameplay scene.
 class Autoplay {
  public:
   explicit Autoplay(const RunnerOptions& options);
@@ -64,6 +66,7 @@ class Autoplay {
   std::unique_ptr<PopUpAutoplay> popUps_;
   std::unique_ptr<FootballAutoplay> football_;
   std::unique_ptr<SoakAutoplay> soak_;
+  std::unique_ptr<ActivitiesAutoplay> activities_;
 };
 
 }  // namespace sc::app

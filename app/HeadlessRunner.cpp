@@ -79,6 +79,7 @@ const char* UsageText() {
          "                      takes three penalties in the gameplay scene (football)\n"
          "                      goes round menus, city shapes and races for the whole run\n"
          "                      and logs memory and object counts each minute (soak)\n"
+         "                      enters and leaves each activity of the city (activities)\n"
          "  --scene NAME        the first scene (default: the content's first scene)\n"
          "  --frames N          stop after N frames (headless default 600)\n"
          "  --seconds S         stop after S seconds of game time\n"
@@ -129,10 +130,10 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
       if (!value(o.play)) return std::nullopt;
       if (o.play != "career" && o.play != "freeplay" && o.play != "race" && o.play != "settings" &&
           o.play != "popups" && o.play != "popups-again" && o.play != "football" &&
-          o.play != "soak") {
+          o.play != "soak" && o.play != "activities") {
         error =
-            "--play needs career, freeplay, race, settings, popups, popups-again, football "
-            "or soak, not '" +
+            "--play needs career, freeplay, race, settings, popups, popups-again, football, "
+            "soak or activities, not '" +
             o.play + "'";
         return std::nullopt;
       }
