@@ -37,6 +37,15 @@ TEST(RunnerOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(harness->commitLog->string(), "c.log");
   EXPECT_EQ(harness->checkSave->string(), "save");
   EXPECT_EQ(Parse({"--headless", "--replay", "b.replay"})->replay->string(), "b.replay");
+  EXPECT_EQ(Parse({"--record", "w.replay"})->record->string(), "w.replay") << "a window records";
+
+  auto start = Parse({"--set", "Current_Level_Career=2", "--set", "Coins=-5", "--until", "won"});
+  ASSERT_TRUE(start);
+  ASSERT_EQ(start->setValues.size(), 2u);
+  EXPECT_EQ(start->setValues[0].key, "Current_Level_Career");
+  EXPECT_EQ(start->setValues[0].intValue, 2);
+  EXPECT_EQ(start->setValues[1].intValue, -5);
+  EXPECT_EQ(start->until, "won");
 
   auto headless = Parse({"--headless", "--tap", "btn_Play"});
   ASSERT_TRUE(headless);
@@ -67,7 +76,11 @@ TEST(RunnerOptionsTest, RefusesBadInputWithAReason) {
       {{"--frames", "3", "--seconds", "2"}, "not both"},
       {{"--warp"}, "unknown option"},
       {{"--skinning", "vertex"}, "gpu or cpu"},
-      {{"--record", "a.replay"}, "--record needs --headless"},
+      {{"--set", "Coins"}, "KEY=VALUE"},
+      {{"--set", "=5"}, "KEY=VALUE"},
+      {{"--set", "Coins=lots"}, "KEY=VALUE"},
+      {{"--set", "Coins'; DROP=1"}, "KEY=VALUE"},
+      {{"--until", ""}, "--until needs"},
       {{"--replay", "a.replay"}, "--replay needs --headless"},
       {{"--headless", "--record", "a", "--replay", "b"}, "not both"},
       {{"--check-save", "save"}, "--check-save needs --commit-log"},
