@@ -346,11 +346,12 @@ void CareerAutoplay::Fight(int frame) {
           .normalized();
   const float elevation = std::asin(std::clamp(fromCam.y, -1.f, 1.f)) -
                           std::asin(std::clamp(cam->transform()->forward().y, -1.f, 1.f));
-  // Only a large error is corrected: the rig's own pitch already looks a little down.
+  // The centre of the view on the target, as a player puts the cross on it: a view left looking
+  // a few degrees low sends every shot into the road in front.
   const float pitchError = elevation * 57.3f;
   Input::SetAxisValue(
       source_, "Mouse Y",
-      std::fabs(pitchError) > 15.f ? std::clamp(pitchError / 20.f, -1.f, 1.f) : 0.f);
+      std::fabs(pitchError) > 2.f ? std::clamp(pitchError / 20.f, -1.f, 1.f) : 0.f);
   to.y = 0;
   Vector3 look = cam->transform()->forward();
   look.y = 0;
