@@ -239,6 +239,7 @@ void BM_ReferenceCity(benchmark::State& state) {
   if (debris > 0) {
     state.counters["debris"] = city.debris;
     state.counters["debris_awake"] = city.debrisAwake;
+    state.counters["bare_debris_awake"] = bare.debrisAwake;
   }
   Log::echo(true);
 }
