@@ -20,7 +20,8 @@
 // city's own buildings and props cut by the game's mesh slicer, each on its convex collider and
 // body, dropped around the player over the last 10 s before the measurement and kept for all
 // of it (no piece expires). Same counters, plus debris (pieces still there at the end) and
-// debris_awake (those the physics still simulates).
+// debris_awake (those the physics still simulates; bare_debris_awake the same without the
+// population, which keeps pushing pieces about).
 // Population/SpawnRecycle: one pedestrian taken from its pack's pool (restored, placed on the
 // navigation mesh with its spot test, shown, set going) and handed back, against the engine's
 // generic pool taking and returning the same kind of object (shown and hidden only).
