@@ -16,6 +16,12 @@
 // vertices in the shader. /CpuSkinning moves every skinned vertex on the CPU as the fallback
 // renderer does; what it allocates is UpdateSkin's copy of the skinned positions and normals
 // into its mesh, two per skin per frame.
+// Population/ReferenceCity/Debris: the same city and population with 1,000 pieces of the
+// city's own buildings and props cut by the game's mesh slicer, each on its convex collider and
+// body, dropped around the player over the last 10 s before the measurement and kept for all
+// of it (no piece expires). Same counters, plus debris (pieces still there at the end) and
+// debris_awake (those the physics still simulates; bare_debris_awake the same without the
+// population, which keeps pushing pieces about).
 // Population/SpawnRecycle: one pedestrian taken from its pack's pool (restored, placed on the
 // navigation mesh with its spot test, shown, set going) and handed back, against the engine's
 // generic pool taking and returning the same kind of object (shown and hidden only).
@@ -25,10 +31,13 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "bench/support/HeapAllocs.h"
 #include "content/Content.h"
+#include "content/city/CityMeshes.h"
+#include "content/city/CityPlan.h"
 #include "content/scenes/GameplayPopulation.h"
 #include "content/templates/PopulationTemplates.h"
 #include "engine/core/Engine.h"
@@ -41,13 +50,18 @@
 #include "engine/math/Random.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSourceTag.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
+#include "game/combat/MeshSlicer.h"
 #include "game/population/AIController.h"
 #include "game/population/AIItem.h"
 #include "game/population/AIPool.h"
 #include "game/population/CreateAI.h"
+#include "game/shapes/Player.h"
+#include "game/shapes/PlayerController.h"
 
 namespace sc {
 namespace {
@@ -63,10 +77,76 @@ struct Run {
   int64_t junctions = 0;
   int64_t spawns = 0;
   int carsOut = 0, pedestriansOut = 0, enemiesOut = 0;
+  int debris = 0, debrisAwake = 0;
 };
 
+// Pieces of the city's buildings and props as the slicer cuts them: each source is cut
+// through its centre of mass along random planes, `levels` times over, as a break does.
+struct DebrisKit {
+  struct Kind {
+    SliceMesh piece;
+    MaterialPtr material;
+  };
+  std::vector<Kind> kinds;
+};
+
+void CutInto(const SliceMesh& mesh, int levels, std::mt19937& rng, const MaterialPtr& material,
+             std::vector<DebrisKit::Kind>& out) {
+  if (levels <= 0 || mesh.positions.empty()) {
+    if (!mesh.positions.empty()) out.push_back({mesh, material});
+    return;
+  }
+  std::uniform_real_distribution<float> unit(-1.f, 1.f);
+  Vector3 normal(unit(rng), unit(rng), unit(rng));
+  if (normal.sqrMagnitude() < 1e-4f) normal = Vector3::up();
+  const SliceResult cut =
+      MeshSlicer::Cut(mesh, Plane(normal.normalized(), MeshSlicer::CenterOfMass(mesh)));
+  if (cut.pieces.size() < 2) {
+    out.push_back({mesh, material});
+    return;
+  }
+  for (const SliceMesh& piece : cut.pieces) CutInto(piece, levels - 1, rng, material, out);
+}
+
+const DebrisKit& Debris() {
+  static const DebrisKit kit = [] {
+    DebrisKit k;
+    std::mt19937 rng(11);
+    using namespace content::city;
+    const MaterialPtr facade = std::make_shared<Material>("Facade", Color(0.6f, 0.55f, 0.5f));
+    const MaterialPtr metal = std::make_shared<Material>("Metal", Color(0.4f, 0.42f, 0.45f));
+    const BuildingKey buildings[] = {{BuildingStyle::Shop, 8, 8, 1},
+                                     {BuildingStyle::Townhouse, 6, 8, 2},
+                                     {BuildingStyle::Apartment, 10, 8, 2},
+                                     {BuildingStyle::Office, 8, 8, 2}};
+    for (const BuildingKey& b : buildings)
+      CutInto(MeshSlicer::FromMesh(*BuildingMesh(b)), 5, rng, facade, k.kinds);
+    const PropKind props[] = {PropKind::Bench,     PropKind::Bin,  PropKind::Hydrant,
+                              PropKind::ParkedCar, PropKind::Lamp, PropKind::Planter};
+    for (PropKind p : props) CutInto(MeshSlicer::FromMesh(*PropMesh(p, 0)), 2, rng, metal, k.kinds);
+    return k;
+  }();
+  return kit;
+}
+
+// Drops `count` pieces around the player (or the origin), 1 to 15 m above the ground.
+void DropDebris(int count, std::mt19937& rng, std::vector<Ref<Rigidbody>>& out) {
+  const DebrisKit& kit = Debris();
+  Vector3 centre = Vector3::zero();
+  if (Player* body = PlayerController::active()) centre = body->transform()->position();
+  std::uniform_real_distribution<float> across(-70.f, 70.f), height(1.f, 15.f), angle(0.f, 360.f);
+  std::uniform_int_distribution<size_t> kind(0, kit.kinds.size() - 1);
+  for (int i = 0; i < count; ++i) {
+    const DebrisKit::Kind& k = kit.kinds[kind(rng)];
+    GameObject* go = MeshSlicer::SpawnPiece(k.piece, k.material, nullptr, 400.f);
+    go->transform()->SetPositionAndRotation(centre + Vector3(across(rng), height(rng), across(rng)),
+                                            Quaternion::Euler(angle(rng), angle(rng), angle(rng)));
+    out.emplace_back(go->GetComponent<Rigidbody>());
+  }
+}
+
 Run PlayCity(const content::PopulationSizes& sizes, int settleFrames, int measuredFrames,
-             bool gpuSkinning) {
+             bool gpuSkinning, int debris = 0) {
   Engine::Reset();
   SkinnedMeshRenderer::skinOnGpu(gpuSkinning);
   Random::InitState(5);
@@ -74,7 +154,17 @@ Run PlayCity(const content::PopulationSizes& sizes, int settleFrames, int measur
   content::RegisterAll();
   content::GameplayPopulationSizes() = sizes;
   SceneManager::LoadSceneAsync("Gameplay");
-  for (int i = 0; i < settleFrames; ++i) Engine::Tick(kFrame);
+  // Debris falls over the last 10 s of settling, a tenth of it each second.
+  constexpr int kDropFrames = 600, kDropEvery = 60;
+  std::mt19937 rng(7);
+  std::vector<Ref<Rigidbody>> pieces;
+  pieces.reserve(static_cast<size_t>(debris));
+  for (int i = 0; i < settleFrames; ++i) {
+    const int left = settleFrames - i;
+    if (debris > 0 && left <= kDropFrames && left % kDropEvery == 0)
+      DropDebris(debris / (kDropFrames / kDropEvery), rng, pieces);
+    Engine::Tick(kFrame);
+  }
   Run run;
   run.frames.reserve(static_cast<size_t>(measuredFrames));
   AIController* manager = AIController::Inst();
@@ -97,6 +187,11 @@ Run PlayCity(const content::PopulationSizes& sizes, int settleFrames, int measur
     run.pedestriansOut = manager->stats.pedestriansOut;
     run.enemiesOut = manager->stats.enemiesOut;
   }
+  for (const Ref<Rigidbody>& body : pieces)
+    if (body) {
+      ++run.debris;
+      if (!body->IsSleeping()) ++run.debrisAwake;
+    }
   Engine::Reset();
   KeyValueStore::SetCurrent(nullptr);
   content::GameplayPopulationSizes() = content::PopulationSizes{};
@@ -122,10 +217,12 @@ void BM_ReferenceCity(benchmark::State& state) {
   constexpr int kSettle = 3600;
   constexpr int kMeasured = 1800;  // 30 s of play
   bench::TraceHeapAllocations(false);
-  const bool gpu = state.range(0) == 1;
-  const Run bare = PlayCity({0, 0, 0, 0, 0}, kSettle, kMeasured, gpu);
+  const bool gpu = state.range(0) != 0;
+  const int debris = state.range(0) == 2 ? 1000 : 0;
+  // The baseline has the same debris: population_share stays the population's own.
+  const Run bare = PlayCity({0, 0, 0, 0, 0}, kSettle, kMeasured, gpu, debris);
   Run city;
-  for (auto _ : state) city = PlayCity({100, 200, 0, 0, 10}, kSettle, kMeasured, gpu);
+  for (auto _ : state) city = PlayCity({100, 200, 0, 0, 10}, kSettle, kMeasured, gpu, debris);
   const double wall = Total(city.frames);
   const double simulated = kMeasured * kFrame;
   state.counters["realtime_ratio"] = simulated / wall;
@@ -140,12 +237,22 @@ void BM_ReferenceCity(benchmark::State& state) {
   state.counters["enemies_out"] = city.enemiesOut;
   state.counters["spawns_per_s"] = static_cast<double>(city.spawns) / simulated;
   state.counters["junctions_per_s"] = static_cast<double>(city.junctions) / simulated;
+  if (debris > 0) {
+    state.counters["debris"] = city.debris;
+    state.counters["debris_awake"] = city.debrisAwake;
+    state.counters["bare_debris_awake"] = bare.debrisAwake;
+  }
   Log::echo(true);
 }
 
 BENCHMARK(BM_ReferenceCity)
     ->Name("Population/ReferenceCity")
     ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceCity)
+    ->Name("Population/ReferenceCity/Debris")
+    ->Arg(2)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReferenceCity)

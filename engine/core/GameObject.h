@@ -90,6 +90,32 @@ class GameObject final : public Object {
 
 // ---- templates ----
 
+namespace detail {
+
+// Whether T declares its own SC_OBJECT, so that every object that is a T reports T's record or
+// one descending from it. Component lookups then walk the record chain instead of paying for a
+// dynamic_cast (which compares type names as strings across libraries); other types (plain
+// interfaces) still take the dynamic_cast.
+template <class T>
+concept OwnTypeRecord = requires {
+  &T::type;
+}
+&&std::is_same_v<decltype(&T::type), const TypeInfo& (T::*)() const>;
+
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (OwnTypeRecord<T>) {
+    const TypeInfo* want = &TypeOf<T>();
+    for (const TypeInfo* t = &c->type(); t; t = t->parent())
+      if (t == want) return static_cast<T*>(c);
+    return nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
+}  // namespace detail
+
 template <class T>
 T* GameObject::AddComponent() {
   static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
@@ -99,7 +125,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = detail::ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -107,7 +133,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -115,7 +141,7 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   for (Transform* child : transform_->children())
     child->gameObject()->CollectInChildren(out, includeInactive);
 }

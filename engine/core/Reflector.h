@@ -149,6 +149,8 @@ const std::vector<FieldInfo>& StructFields() {
 
 template <class T>
 TypeInfo* BuildTypeInfo() {
+  // Component lookups trust the record chain (GameObject.h): it must follow the real bases.
+  static_assert(std::is_base_of_v<typename T::Super, T>, "SC_OBJECT names a base T lacks");
   TypeInfo::Factory factory = nullptr;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
     factory = +[]() -> std::unique_ptr<Object> { return std::make_unique<T>(); };

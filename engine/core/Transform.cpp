@@ -17,11 +17,19 @@ Transform::~Transform() = default;
 
 void Transform::MarkChanged() {
   ++g_changeCounter;
-  MarkSubtree(g_changeCounter);
+  changeStamp_ = g_changeCounter;
+  hasChanged_ = true;
+  worldDirty_ = true;
+  for (Transform* c : children_) c->MarkSubtree(g_changeCounter);
 }
 
 // Recursive: hierarchies are shallow, and this runs on every write, so it must not allocate.
+// A transform whose world pose is still dirty has a dirty subtree whose stamps nobody has read
+// since they were set (reading a pose, a stamp or hasChanged cleans the transform and its
+// ancestors), so a second move before anyone looks changes nothing below it. An animator
+// writing every bone of a skeleton thus marks each bone once, not once per ancestor.
 void Transform::MarkSubtree(uint64_t stamp) {
+  if (worldDirty_) return;
   changeStamp_ = stamp;
   hasChanged_ = true;
   worldDirty_ = true;

@@ -77,9 +77,20 @@ class Transform final : public Component {
   void SetAsLastSibling();
   void DetachChildren();
 
-  uint64_t changeStamp() const { return changeStamp_; }
-  bool hasChanged() const { return hasChanged_; }
-  void hasChanged(bool v) { hasChanged_ = v; }
+  // Reading either cleans the world pose, which is what lets a move skip a subtree nobody has
+  // looked at since its last move (see MarkSubtree).
+  uint64_t changeStamp() const {
+    UpdateWorld();
+    return changeStamp_;
+  }
+  bool hasChanged() const {
+    UpdateWorld();
+    return hasChanged_;
+  }
+  void hasChanged(bool v) {
+    UpdateWorld();
+    hasChanged_ = v;
+  }
 
  private:
   friend class GameObject;

@@ -18,7 +18,7 @@ namespace {
 
 // At most this many points go to a piece's convex collider (Bullet's hull tests cost grows
 // with the points), picked as the extremes along directions spread over the sphere.
-constexpr size_t kHullPoints = 64;
+constexpr size_t kHullPoints = 32;
 
 std::vector<Vector3> HullPoints(const std::vector<Vector3>& positions) {
   std::vector<Vector3> unique;

@@ -60,6 +60,55 @@ TEST_F(TransformTest, ChangeStampReachesDescendantsOnly) {
   EXPECT_EQ(other->changeStamp(), o0);
 }
 
+// A move skips the subtree of a transform still dirty from an earlier move; whatever was read
+// in between (a grandchild's stamp, its pose, its hasChanged, a middle bone's stamp, nothing),
+// every later move must still show on the grandchild's stamp, pose and flag.
+TEST_F(TransformTest, RepeatedMovesReachDescendantsWhateverWasReadBetween) {
+  enum class Read { Nothing, LeafStamp, LeafPose, LeafFlagCleared, MiddleStamp, MiddlePose };
+  for (Read read : {Read::Nothing, Read::LeafStamp, Read::LeafPose, Read::LeafFlagCleared,
+                    Read::MiddleStamp, Read::MiddlePose}) {
+    SCOPED_TRACE(static_cast<int>(read));
+    Transform* root = GameObject::Create("root")->transform();
+    Transform* middle = GameObject::Create("middle", root)->transform();
+    Transform* leaf = GameObject::Create("leaf", middle)->transform();
+    leaf->localPosition({0, 0, 1});
+    root->localPosition({1, 0, 0});
+    middle->localPosition({0, 1, 0});  // middle and leaf are dirty and unread
+    switch (read) {
+      case Read::Nothing:
+        break;
+      case Read::LeafStamp:
+        (void)leaf->changeStamp();
+        break;
+      case Read::LeafPose:
+        (void)leaf->position();
+        break;
+      case Read::LeafFlagCleared:
+        leaf->hasChanged(false);
+        break;
+      case Read::MiddleStamp:
+        (void)middle->changeStamp();
+        break;
+      case Read::MiddlePose:
+        (void)middle->position();
+        break;
+    }
+    const uint64_t seen = leaf->changeStamp();
+    root->localPosition({5, 0, 0});
+    middle->localPosition({0, 2, 0});
+    root->localPosition({7, 0, 0});
+    EXPECT_NE(leaf->changeStamp(), seen);
+    ExpectNear(leaf->position(), {7, 2, 1});
+    const uint64_t after = leaf->changeStamp();
+    root->localPosition({8, 0, 0});
+    EXPECT_NE(leaf->changeStamp(), after);
+    leaf->hasChanged(false);
+    middle->localPosition({0, 3, 0});
+    EXPECT_TRUE(leaf->hasChanged());
+    ExpectNear(leaf->position(), {8, 3, 1});
+  }
+}
+
 TEST_F(TransformTest, HierarchyQueriesAndCycleRefused) {
   LogCapture log;
   Transform* root = GameObject::Create("root")->transform();
