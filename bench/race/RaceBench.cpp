@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/MemoryStore.h"
 #include "game/core/SavedKeys.h"
@@ -53,6 +54,10 @@ double FrameSeconds(int frames) {
 void BM_FourCars(benchmark::State& state) {
   const bool echo = Log::echo();
   Log::echo(false);
+  // Skinned as the game skins them (the stands' crowd included): on the GPU, the vertices left
+  // to the renderer; other benchmarks may have left the CPU path switched on.
+  const bool gpu = SkinnedMeshRenderer::skinOnGpu();
+  SkinnedMeshRenderer::skinOnGpu(true);
   double race = 0, parked = 0, allocs = 0;
   for (auto _ : state) {
     // The baseline: the scene without its race (the mode's level start never runs).
@@ -70,6 +75,7 @@ void BM_FourCars(benchmark::State& state) {
     Engine::Reset();
   }
   Log::echo(echo);
+  SkinnedMeshRenderer::skinOnGpu(gpu);
   const double n = static_cast<double>(state.iterations());
   state.counters["realtime_ratio"] = race > 0 ? kFrame / (race / n) : 0.0;
   state.counters["allocs_per_frame"] = allocs / n;

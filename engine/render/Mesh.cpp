@@ -41,6 +41,25 @@ void Mesh::vertices(std::vector<Vector3> value) {
   Changed();
 }
 
+void Mesh::SwapVertices(std::vector<Vector3>& other) {
+  if (other.size() != vertices_.size()) {
+    vertices(other);
+    return;
+  }
+  vertices_.swap(other);
+  RecalculateBounds();
+  Changed();
+}
+
+void Mesh::SwapNormals(std::vector<Vector3>& other) {
+  if (other.size() != vertices_.size()) {
+    normals(other);
+    return;
+  }
+  normals_.swap(other);
+  Changed();
+}
+
 void Mesh::normals(std::vector<Vector3> value) {
   if (!PerVertex(*this, value, "normals")) return;
   normals_ = std::move(value);

@@ -43,6 +43,11 @@ class Mesh {
   void vertices(std::vector<Vector3> value);
   const std::vector<Vector3>& normals() const { return normals_; }
   void normals(std::vector<Vector3> value);
+  // Exchange the vertex (or normal) list with `other`, which must hold one entry per vertex: a
+  // mesh rewritten every frame (CPU skinning) trades buffers with its writer and allocates
+  // nothing. A list of another length is copied in as the setters do.
+  void SwapVertices(std::vector<Vector3>& other);
+  void SwapNormals(std::vector<Vector3>& other);
   const std::vector<Color>& colors() const { return colors_; }
   void colors(std::vector<Color> value);
   const std::vector<Vector2>& uv() const { return uv_; }

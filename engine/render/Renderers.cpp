@@ -126,8 +126,9 @@ void SkinnedMeshRenderer::UpdateSkin() {
       skinned_->SetTriangles(bindPoseMesh->GetTriangles(s), s);
   }
   SkinVertices(*bindPoseMesh, palette_, positions_, normals_);
-  skinned_->vertices(positions_);
-  if (!normals_.empty()) skinned_->normals(normals_);
+  // The mesh takes this frame's lists and hands back last frame's, to be overwritten next.
+  skinned_->SwapVertices(positions_);
+  if (!normals_.empty()) skinned_->SwapNormals(normals_);
   sharedMesh = skinned_;
 }
 

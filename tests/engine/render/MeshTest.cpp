@@ -64,6 +64,34 @@ TEST(MeshTest, ShrinkingTheVerticesDropsWhatNoLongerFits) {
   EXPECT_EQ(m->name(), "quad");
 }
 
+// A mesh rewritten every frame trades lists with its writer: the new positions go in (bounds
+// and version follow), the old ones come back with their room to be overwritten; a list of
+// another length is copied in like the setter does and the caller keeps its own.
+TEST(MeshTest, SwappingListsTradesBuffersOfTheRightLengthAndCopiesOthers) {
+  MeshPtr m = Quad();
+  m->RecalculateNormals();
+  const std::vector<Vector3> before = m->vertices();
+  std::vector<Vector3> next = before;
+  for (Vector3& v : next) v = v * 3.f;
+  const Vector3* room = next.data();
+  const uint64_t version = m->version();
+  m->SwapVertices(next);
+  EXPECT_EQ(m->vertices().data(), room) << "the buffer itself changed hands";
+  EXPECT_EQ(next, before);
+  EXPECT_EQ(m->bounds().max(), Vector3(3, 3, 0));
+  EXPECT_GT(m->version(), version);
+  EXPECT_EQ(m->triangles().size(), 6u) << "triangles kept";
+
+  std::vector<Vector3> normals(m->vertexCount(), Vector3(0, 1, 0));
+  m->SwapNormals(normals);
+  EXPECT_EQ(m->normals().front(), Vector3(0, 1, 0));
+
+  std::vector<Vector3> shorter = {{0, 0, 0}, {1, 1, 1}};
+  m->SwapVertices(shorter);
+  EXPECT_EQ(m->vertexCount(), 2);
+  EXPECT_EQ(shorter.size(), 2u) << "copied, not taken";
+}
+
 class MeshRendererTest : public test::EngineFixture {};
 
 TEST_F(MeshRendererTest, WorldBoundsFollowTheTransform) {
