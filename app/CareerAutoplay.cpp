@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/AutoplaySupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -45,8 +46,6 @@ constexpr float kFireRange = 90.f;
 
 std::string SceneName() { return SceneManager::GetActiveScene().name(); }
 
-bool Shown(GameObject* obj) { return obj && obj->activeInHierarchy(); }
-
 int PanelId() {
   Panel* p = Panel::active();
   return p && Shown(p->gameObject()) ? static_cast<int>(p->id()) : -1;
@@ -78,13 +77,7 @@ void CareerAutoplay::Say(const std::string& line) const {
   Log::Info(std::string("CareerAutoplay : ") + stamp + " " + line);
 }
 
-bool CareerAutoplay::Ready() const {
-  if (Loading* loading = Loading::Inst(); loading && loading->gameObject()->activeSelf())
-    return false;
-  if (TestAdvertScreen::busy()) return false;
-  if (Ads* ads = Ads::Inst(); ads && ads->_Lock && ads->_Lock->activeInHierarchy()) return false;
-  return true;
-}
+bool CareerAutoplay::Ready() const { return GameReady(); }
 
 namespace {
 bool Interactable(const char* name) {
@@ -95,12 +88,9 @@ bool Interactable(const char* name) {
 }  // namespace
 
 bool CareerAutoplay::Tap(const char* name) {
-  GameObject* obj = GameObject::Find(name);
-  if (!Shown(obj)) return false;
-  auto* rt = obj->GetComponent<RectTransform>();
-  if (!rt || EventSystem::PressTargetAt(rt->screenRect().center()) != obj) return false;
+  if (!TapReachable(*input_, name)) return false;
   cooldown_ = kGlance;
-  return input_->TapObject(obj);
+  return true;
 }
 
 void CareerAutoplay::BeforeFrame(int frame) {
@@ -349,9 +339,8 @@ void CareerAutoplay::Fight(int frame) {
   // The centre of the view on the target, as a player puts the cross on it: a view left looking
   // a few degrees low sends every shot into the road in front.
   const float pitchError = elevation * 57.3f;
-  Input::SetAxisValue(
-      source_, "Mouse Y",
-      std::fabs(pitchError) > 2.f ? std::clamp(pitchError / 20.f, -1.f, 1.f) : 0.f);
+  Input::SetAxisValue(source_, "Mouse Y",
+                      std::fabs(pitchError) > 2.f ? std::clamp(pitchError / 20.f, -1.f, 1.f) : 0.f);
   to.y = 0;
   Vector3 look = cam->transform()->forward();
   look.y = 0;

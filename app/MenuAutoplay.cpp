@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/AutoplaySupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -210,13 +211,7 @@ void MenuAutoplay::AddPackWalk(const std::function<std::function<bool()>(std::st
       "gameplay: pack 1 playing");
 }
 
-bool MenuAutoplay::Ready() const {
-  if (Loading* loading = Loading::Inst(); loading && loading->gameObject()->activeSelf())
-    return false;
-  if (TestAdvertScreen::busy()) return false;
-  if (Ads* ads = Ads::Inst(); ads && ads->_Lock && ads->_Lock->activeInHierarchy()) return false;
-  return true;
-}
+bool MenuAutoplay::Ready() const { return GameReady(); }
 
 void MenuAutoplay::BeforeFrame(int frame) {
   if (failed_ || done()) return;

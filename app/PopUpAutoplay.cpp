@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/AutoplaySupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -63,14 +64,6 @@ std::string Shown() {
     if (pop->Title) text += " '" + pop->Title->text() + "'";
   }
   return text;
-}
-
-bool Ready() {
-  if (Loading* loading = Loading::Inst(); loading && loading->gameObject()->activeSelf())
-    return false;
-  if (TestAdvertScreen::busy()) return false;
-  if (Ads* ads = Ads::Inst(); ads && ads->_Lock && ads->_Lock->activeInHierarchy()) return false;
-  return true;
 }
 
 std::string Balance() {
@@ -398,7 +391,7 @@ void PopUpAutoplay::BuildSecondRun() {
 
 void PopUpAutoplay::BeforeFrame(int frame) {
   if (*abort_) failed_ = true;
-  if (failed_ || done() || !Ready()) return;
+  if (failed_ || done() || !GameReady()) return;
   if (!started_) {
     if (SceneManager::GetActiveScene().name() != "MainMenu" || !PanelIs(PanelID::Home) ||
         PopUp::active() || !PopUpManager::Inst())

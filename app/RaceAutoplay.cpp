@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/AutoplaySupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -59,7 +60,6 @@ constexpr float kLaneMax = 4.f;
 constexpr float kLaneRate = 3.f;
 
 std::string SceneName() { return SceneManager::GetActiveScene().name(); }
-bool Shown(GameObject* obj) { return obj && obj->activeInHierarchy(); }
 int PanelId() {
   Panel* p = Panel::active();
   return p && Shown(p->gameObject()) ? static_cast<int>(p->id()) : -1;
@@ -76,21 +76,12 @@ void RaceAutoplay::Say(const std::string& line) const {
   Log::Info(std::string("RaceAutoplay : ") + stamp + " " + line);
 }
 
-bool RaceAutoplay::Ready() const {
-  if (Loading* loading = Loading::Inst(); loading && loading->gameObject()->activeSelf())
-    return false;
-  if (TestAdvertScreen::busy()) return false;
-  if (Ads* ads = Ads::Inst(); ads && ads->_Lock && ads->_Lock->activeInHierarchy()) return false;
-  return true;
-}
+bool RaceAutoplay::Ready() const { return GameReady(); }
 
 bool RaceAutoplay::Tap(const char* name) {
-  GameObject* obj = GameObject::Find(name);
-  if (!Shown(obj)) return false;
-  auto* rt = obj->GetComponent<RectTransform>();
-  if (!rt || EventSystem::PressTargetAt(rt->screenRect().center()) != obj) return false;
+  if (!TapReachable(*input_, name)) return false;
   cooldown_ = kGlance;
-  return input_->TapObject(obj);
+  return true;
 }
 
 void RaceAutoplay::BeforeFrame(int) {

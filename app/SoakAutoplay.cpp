@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "app/AutoplaySupport.h"
 #include "app/CareerAutoplay.h"
 #include "app/RaceAutoplay.h"
 #include "engine/core/Component.h"
@@ -75,7 +76,6 @@ constexpr int kShapeCount = static_cast<int>(sizeof(kShapes) / sizeof(kShapes[0]
 constexpr int kFlySlot = 3;
 
 std::string SceneName() { return SceneManager::GetActiveScene().name(); }
-bool Shown(GameObject* obj) { return obj && obj->activeInHierarchy(); }
 double Now() { return Time::unscaledTimeAsDouble(); }
 
 int PanelId() {
@@ -191,21 +191,12 @@ void SoakAutoplay::Say(const std::string& line) const {
   Log::Info(std::string("SoakAutoplay : ") + stamp + " " + line);
 }
 
-bool SoakAutoplay::Ready() const {
-  if (Loading* loading = Loading::Inst(); loading && loading->gameObject()->activeSelf())
-    return false;
-  if (TestAdvertScreen::busy()) return false;
-  if (Ads* ads = Ads::Inst(); ads && ads->_Lock && ads->_Lock->activeInHierarchy()) return false;
-  return true;
-}
+bool SoakAutoplay::Ready() const { return GameReady(); }
 
 bool SoakAutoplay::Tap(const char* name) {
-  GameObject* obj = GameObject::Find(name);
-  if (!Shown(obj)) return false;
-  auto* rt = obj->GetComponent<RectTransform>();
-  if (!rt || EventSystem::PressTargetAt(rt->screenRect().center()) != obj) return false;
+  if (!TapReachable(*input_, name)) return false;
   cooldown_ = kGlance;
-  return input_->TapObject(obj);
+  return true;
 }
 
 namespace {
