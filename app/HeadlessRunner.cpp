@@ -30,8 +30,8 @@
 #include "engine/services/Platform.h"
 #include "engine/services/SimulatedStore.h"
 #include "engine/services/SqliteStore.h"
-#include "engine/ui/Canvas.h"
 #include "engine/services/ads/AdsSimulatorSettings.h"
+#include "engine/ui/Canvas.h"
 #include "game/core/Loading.h"
 
 namespace sc::app {
@@ -100,7 +100,7 @@ const char* UsageText() {
          "  --ads K=V,...       ad simulator settings (fill=0.5, online=0, ...)\n"
          "  --store OUTCOMES    the simulated store's answers in turn, the last repeating:\n"
          "                      buy, fail, cancel (e.g. buy,fail,cancel; latency=0.2)\n"
-         "  --seed N            repeatable random sequences (the run's random state)\n"
+         "  --random-state N    repeatable random sequences (the run's random state)\n"
          "  --record FILE       write the run's random state, input and end state (in the\n"
          "                      window too: fixed 1/60 s steps, the window's size kept)\n"
          "  --replay FILE       headless: play a recording back and compare its end state\n"
@@ -207,12 +207,12 @@ std::optional<RunnerOptions> ParseRunnerOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       o.seconds = seconds;
-    } else if (a == "--seed") {
+    } else if (a == "--random-state") {
       if (!value(v)) return std::nullopt;
       uint32_t state = 0;
       if (!ParseWhole(std::string_view(v), uint32_t{0}, UINT32_MAX, state)) {
-        error = "--seed needs a whole number from 0 to " + std::to_string(UINT32_MAX) + ", not '" +
-                v + "'";
+        error = "--random-state needs a whole number from 0 to " + std::to_string(UINT32_MAX) +
+                ", not '" + v + "'";
         return std::nullopt;
       }
       o.randomState = state;

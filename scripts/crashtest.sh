@@ -47,7 +47,7 @@ for ((k = 1; k <= kills; k++)); do
   next
   ms=$((100 + r % longest))
   # shellcheck disable=SC2086 # $play is two words on purpose
-  "$game" --headless --scene MainMenu $play --seconds 100000 --seed "$k" --save "$save" \
+  "$game" --headless --scene MainMenu $play --seconds 100000 --random-state "$k" --save "$save" \
     --commit-log "$log" >"$work/run.out" 2>&1 &
   pid=$!
   sleep "$(printf '%d.%03d' $((ms / 1000)) $((ms % 1000)))"

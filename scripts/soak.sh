@@ -29,7 +29,7 @@ trap 'rm -rf "$work"' EXIT
 log="${SOAK_LOG:-$work/soak.log}"
 
 status=0
-"$game" --headless --scene MainMenu --play soak --seconds $((minutes * 60)) --seed "$state" \
+"$game" --headless --scene MainMenu --play soak --seconds $((minutes * 60)) --random-state "$state" \
   --save "$work/save" >"$log" 2>&1 || status=$?
 
 grep -E '^((warning|error): )?soak: |^SoakAutoplay : t=[0-9.]+ (entered|changed since|outliving scenes) |^(warning|error): |^(frames|simulated_s|wall_s|speed_ratio|scene|log_errors): ' \

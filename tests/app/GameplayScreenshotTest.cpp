@@ -92,7 +92,7 @@ class GameplayScreenshotTest : public ::testing::Test {
     const auto [code, output] = xvfb_->RunProgram(
         SC_SHIFTCITY_PATH,
         "--scene Gameplay --screenshot '" + png.string() + "' --frames 150 --size " + size +
-            " --seed 7 --save '" + (dir_ / "save").string() + "' " + extra,
+            " --random-state 7 --save '" + (dir_ / "save").string() + "' " + extra,
         log);
     if (code == kNoDisplayExit) {
       skipped_ = "no GL context under Xvfb: " + output;

@@ -79,8 +79,8 @@ class RenderScreenshotTest : public ::testing::Test {
     const test::XvfbServer::Run run = xvfb_->RunProgram(
         SC_SHIFTCITY_PATH,
         std::string("--scene ") + content::kRenderGalleryScene + " --screenshot '" + png.string() +
-            "' --frames 4 --size 1280x720 --seed 7 --save '" + (dir_ / ("save-" + name)).string() +
-            "' " + extra,
+            "' --frames 4 --size 1280x720 --random-state 7 --save '" +
+            (dir_ / ("save-" + name)).string() + "' " + extra,
         log);
     const int code = run.code;
     shot.log = run.output;

@@ -13,10 +13,11 @@ std::optional<RunnerOptions> Parse(std::vector<std::string> args, std::string* e
 }
 
 TEST(RunnerOptionsTest, ReadsEveryOption) {
-  auto o = Parse({"--scene",    "Demo",   "--screenshot", "out.png",      "--frames",
-                  "30",         "--size", "800x600",      "--fullscreen", "--mute",
-                  "--autoplay", "--tap",  "btn_Play@12",  "--save",       "/tmp/x",
-                  "--seed",     "9",      "--no-vsync",   "--skinning",   "cpu"});
+  auto o =
+      Parse({"--scene",     "Demo",    "--screenshot", "out.png",        "--frames",   "30",
+             "--size",      "800x600", "--fullscreen", "--mute",         "--autoplay", "--tap",
+             "btn_Play@12", "--save",  "/tmp/x",       "--random-state", "9",          "--no-vsync",
+             "--skinning",  "cpu"});
   ASSERT_TRUE(o);
   EXPECT_EQ(o->scene, "Demo");
   EXPECT_EQ(o->screenshot->string(), "out.png");
@@ -126,12 +127,12 @@ TEST(RunnerOptionsTest, RefusesNumbersThatAreNotWholeFiniteOrInRange) {
       {"--seconds", "2s"},
       {"--seconds", "1e400"},
       {"--seconds", ""},
-      {"--seed", "nan"},
-      {"--seed", "1e10"},
-      {"--seed", "-1"},
-      {"--seed", "4294967296"},
-      {"--seed", "1.5"},
-      {"--seed", "9 "},
+      {"--random-state", "nan"},
+      {"--random-state", "1e10"},
+      {"--random-state", "-1"},
+      {"--random-state", "4294967296"},
+      {"--random-state", "1.5"},
+      {"--random-state", "9 "},
       {"--tap", "btn@nan"},
       {"--tap", "btn@1e10"},
       {"--tap", "btn@-1"},
@@ -156,7 +157,8 @@ TEST(RunnerOptionsTest, RefusesNumbersThatAreNotWholeFiniteOrInRange) {
 }
 
 TEST(RunnerOptionsTest, AcceptsNumbersAtTheEdgesOfTheirRanges) {
-  auto o = Parse({"--frames", "1", "--seed", "4294967295", "--tap", "a@b@0", "--size", "16384X64"});
+  auto o = Parse(
+      {"--frames", "1", "--random-state", "4294967295", "--tap", "a@b@0", "--size", "16384X64"});
   ASSERT_TRUE(o);
   EXPECT_EQ(*o->frames, 1);
   EXPECT_EQ(*o->randomState, 4294967295u);
@@ -165,7 +167,7 @@ TEST(RunnerOptionsTest, AcceptsNumbersAtTheEdgesOfTheirRanges) {
   EXPECT_EQ(o->width, 16384);
   EXPECT_EQ(o->height, 64);
 
-  auto most = Parse({"--frames", "100000000", "--seed", "0", "--tap", "b@100000000"});
+  auto most = Parse({"--frames", "100000000", "--random-state", "0", "--tap", "b@100000000"});
   ASSERT_TRUE(most);
   EXPECT_EQ(*most->frames, 100000000);
   EXPECT_EQ(*most->randomState, 0u);

@@ -85,12 +85,12 @@ class SceneScreenshotTest : public ::testing::Test {
   // context could be had.
   bool Shoot(const std::string& name, const std::string& arguments, Image& image) {
     const fs::path png = dir_ / (name + ".png"), log = dir_ / (name + ".log");
-    const test::XvfbServer::Run run =
-        xvfb_->RunProgram(SC_SHIFTCITY_PATH,
-                          arguments + " --screenshot '" + png.string() + "' --size " +
-                              std::to_string(kWidth) + "x" + std::to_string(kHeight) +
-                              " --seed 7 --save '" + (dir_ / ("save-" + name)).string() + "'",
-                          log);
+    const test::XvfbServer::Run run = xvfb_->RunProgram(
+        SC_SHIFTCITY_PATH,
+        arguments + " --screenshot '" + png.string() + "' --size " + std::to_string(kWidth) + "x" +
+            std::to_string(kHeight) + " --random-state 7 --save '" +
+            (dir_ / ("save-" + name)).string() + "'",
+        log);
     if (run.code == kNoDisplayExit) {
       skipped_ = "no GL context under Xvfb: " + run.output;
       return false;

@@ -66,11 +66,12 @@ class ScreenshotTest : public ::testing::Test {
   bool Run(const std::string& name, const fs::path& png, const std::string& extra, int& code,
            std::string& output) {
     fs::path log = dir_ / (name + ".log");
-    const test::XvfbServer::Run run = xvfb_->RunProgram(
-        SC_SHIFTCITY_PATH,
-        "--scene Demo --screenshot '" + png.string() + "' --frames 30 --size 1280x720 --seed 7 " +
-            "--save '" + (dir_ / "save").string() + "' " + extra,
-        log);
+    const test::XvfbServer::Run run =
+        xvfb_->RunProgram(SC_SHIFTCITY_PATH,
+                          "--scene Demo --screenshot '" + png.string() +
+                              "' --frames 30 --size 1280x720 --random-state 7 " + "--save '" +
+                              (dir_ / "save").string() + "' " + extra,
+                          log);
     code = run.code;
     output = run.output;
     if (code == kNoDisplayExit) {
@@ -160,11 +161,11 @@ TEST_F(ScreenshotTest, AnUnwritableFileIsAClearErrorAndLeavesNothingBehind) {
 // scripted player's taps and pad input) is recorded and plays back headless to the same end.
 TEST_F(ScreenshotTest, AWindowRunRecordedPlaysBackHeadlessToTheSameEnd) {
   const fs::path recording = dir_ / "window.replay";
-  const test::XvfbServer::Run run = xvfb_->RunProgram(
-      SC_SHIFTCITY_PATH,
-      "--scene Gameplay --autoplay --seconds 10 --size 1024x600 --save '" +
-          (dir_ / "save").string() + "' --record '" + recording.string() + "'",
-      dir_ / "record.log");
+  const test::XvfbServer::Run run =
+      xvfb_->RunProgram(SC_SHIFTCITY_PATH,
+                        "--scene Gameplay --autoplay --seconds 10 --size 1024x600 --save '" +
+                            (dir_ / "save").string() + "' --record '" + recording.string() + "'",
+                        dir_ / "record.log");
   if (run.code == kNoDisplayExit) GTEST_SKIP() << "no GL context under Xvfb: " << run.output;
   ASSERT_EQ(run.code, 0) << run.output;
   ASSERT_NE(run.output.find("recorded: "), std::string::npos) << run.output;
@@ -173,8 +174,8 @@ TEST_F(ScreenshotTest, AWindowRunRecordedPlaysBackHeadlessToTheSameEnd) {
   text << in.rdbuf();
   EXPECT_NE(text.str().find("\nscreen 0 1024 600\n"), std::string::npos) << "the window's size";
 
-  const std::string command = std::string(SC_SHIFTCITY_PATH) + " --headless --replay '" +
-                              recording.string() + "' 2>&1";
+  const std::string command =
+      std::string(SC_SHIFTCITY_PATH) + " --headless --replay '" + recording.string() + "' 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

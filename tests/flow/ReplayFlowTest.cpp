@@ -42,8 +42,9 @@ std::string ReplayLine(const std::string& output) {
 TEST(ReplayFlowTest, ARecordingThatNoLongerMatchesSaysSoInOneLine) {
   TempDir dir;
   const fs::path recording = dir / "city.replay";
-  Result recorded = Game("--headless --scene Gameplay --autoplay --frames 600 --seed 5 --save " +
-                         (dir / "save").string() + " --record " + recording.string());
+  Result recorded =
+      Game("--headless --scene Gameplay --autoplay --frames 600 --random-state 5 --save " +
+           (dir / "save").string() + " --record " + recording.string());
   ASSERT_EQ(recorded.exitCode, 0) << recorded.output;
   const std::string text = ReadAll(recording);
   EXPECT_NE(text.find(" player\n"), std::string::npos) << "the player's position is recorded";

@@ -27,7 +27,7 @@ class SceneAutoplayTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(SceneAutoplayTest, AMinuteOfAutoplayEndsCleanly) {
   TempDir dir;
   const Result r = Game("--headless --autoplay --scene " + GetParam() +
-                        " --seconds 60 --seed 1 --save " + (dir / "save").string());
+                        " --seconds 60 --random-state 1 --save " + (dir / "save").string());
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("simulated_s: 60"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("\nlog_errors: 0\n"), std::string::npos) << r.output;
